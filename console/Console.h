@@ -1,0 +1,69 @@
+// Console: the 80x25 text console the program draws on: cells, cursor, TextAttribute, and the
+// edited line input built on a key source. It knows no operating system; a ConsoleBackend shows
+// it. Until the first full-screen operation (ClearScreen, GotoCell, ShowScreenImage) text is
+// passed to the back end as plain output; from then on the model is presented as a whole.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "console/ConsoleBackend.h"
+#include "console/ScreenPage.h"
+
+/// Thrown by ReadKey when input has ended; main() ends the program without saving, exit code 1.
+struct InputEnded {};
+
+class Console {
+ public:
+  explicit Console(ConsoleBackend& backend);
+  Console(const Console&) = delete;
+  Console& operator=(const Console&) = delete;
+
+  std::uint8_t TextAttribute = 7;
+
+  void ClearScreen();
+  /// Moves the cursor; a position off the 80x25 screen leaves it where it is.
+  void GotoCell(int column, int row);
+  /// Draws each byte at the cursor; CR, LF, BEL and BS act; scrolls below row 25.
+  void WriteText(std::string_view text);
+  void WriteNumber(long long value);
+  /// WriteText, then CR LF.
+  void WriteLine(std::string_view text = {});
+  /// One key, no echo: a byte 0..255 or KeyNoCharacter. Throws InputEnded at end of input.
+  int ReadKey();
+  /// Edited line input with echo; Enter is echoed as CR LF and not returned.
+  std::string ReadLine();
+  /// Like ReadLine, but an empty line does not end it; returns the number of the first word
+  /// (optional sign, decimal or "$" hexadecimal), 0 when it is not a number or does not fit
+  /// 32 bits signed. Callers storing into a byte keep the low 8 bits. *isNumber (when given)
+  /// tells whether the word was a number, so a caller can beep at one that was not.
+  std::int32_t ReadNumber(bool* isNumber = nullptr);
+  /// Replaces every cell; cursor and TextAttribute unchanged.
+  void ShowScreenImage(const ScreenPage& page);
+  void Beep();
+  /// Presents the model (if full-screen) so the display is current; used at exit.
+  void Flush();
+
+  const ScreenPage& Screen() const { return Screen_; }
+  int CursorColumn() const { return Column_; }
+  int CursorRow() const { return Row_; }
+  bool IsFullScreen() const { return FullScreen_; }
+  ConsoleBackend& Backend() { return Backend_; }
+
+ private:
+  void EnterFullScreen();
+  void PutByte(std::uint8_t ch);
+  void LineFeed();
+  void ScrollUp();
+
+  ConsoleBackend& Backend_;
+  ScreenPage Screen_{};
+  int Column_ = 1;
+  int Row_ = 1;
+  bool FullScreen_ = false;
+};
+
+/// Parses the first word of a number answer: optional sign, then decimal digits, or "$" and
+/// hexadecimal digits. Returns 0 for anything else or a value outside the signed 32-bit range.
+std::int32_t ParseNumber(std::string_view line, bool* isNumber = nullptr);

@@ -1,0 +1,34 @@
+// ConsoleBackend: what the console model needs of a real (or scripted) display and keyboard.
+// The model (Console) owns the cells and the cursor; a back end only shows them and reads keys.
+// All operating-system code lives behind this interface.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "console/ScreenPage.h"
+
+/// Key values returned by ReadKey: 0..255 are characters (code page 437 bytes).
+inline constexpr int KeyNoCharacter = 0x100;  ///< arrows, function keys: no menu accepts it
+inline constexpr int KeyEndOfInput = -1;      ///< input is closed; no key will ever come
+
+class ConsoleBackend {
+ public:
+  virtual ~ConsoleBackend() = default;
+
+  /// The attribute the display starts with (7, light grey on black, when it cannot tell).
+  virtual std::uint8_t StartAttribute() = 0;
+  /// Text written before any full-screen operation: shown at the terminal's own cursor as plain
+  /// lines, nothing cleared. Bytes are code page 437; CR, LF, BEL, BS keep their meaning.
+  virtual void WritePlain(std::string_view bytes) = 0;
+  /// Shows the whole model. Called before every wait for a key and when the program ends,
+  /// once the console has gone full-screen.
+  virtual void Present(const ScreenPage& screen, int cursorColumn, int cursorRow) = 0;
+  /// Waits for one key: a byte, KeyNoCharacter or KeyEndOfInput. Never spins.
+  virtual int ReadKey() = 0;
+  virtual void Beep() = 0;
+  /// Asks for the terminal's alternate screen (the editor); the normal one is given back at Finish.
+  virtual void UseAlternateScreen() = 0;
+  /// Restores the terminal as it was found (modes, colours, cursor, screen). Safe to call twice.
+  virtual void Finish() = 0;
+};

@@ -1,0 +1,37 @@
+// RANKORA.CFG and its companion RANKORA.XY in the current folder.
+// RANKORA.CFG holds the 487-byte ConfigRecord (ConfigRecord.h). RANKORA.XY holds what the record
+// has no room for: the X/Y pairs of sub-bulletins F and G, 28 bytes: for bulletin b = 1..7,
+// X and Y of F, then X and Y of G. A missing companion means zero pairs.
+// Both files are replaced atomically when saved. A file the sysop made read-only (no owner write
+// bit) is never replaced, even when the program runs as root.
+#pragma once
+
+#include <string>
+
+#include "data/ConfigRecord.h"
+#include "platform/FileSystem.h"
+
+inline constexpr const char* ConfigFileName = "RANKORA.CFG";
+inline constexpr const char* CompanionFileName = "RANKORA.XY";
+inline constexpr std::size_t CompanionFileSize = 28;
+
+enum class ConfigLoadStatus {
+  Loaded,      ///< the record was read (a longer file: its first 487 bytes)
+  Missing,     ///< no RANKORA.CFG: the caller writes the defaults and starts the editor
+  Unreadable,  ///< exists but cannot be read (permission, a folder of that name): refuse
+  Damaged,     ///< shorter than 487 bytes: refuse, leave it alone
+};
+
+struct ConfigLoadResult {
+  ConfigLoadStatus Status = ConfigLoadStatus::Missing;
+  std::string Message;  ///< one line naming the file, for every status but Loaded
+};
+
+/// Reads RANKORA.CFG (and RANKORA.XY when present) into config. config is unchanged unless
+/// the result is Loaded.
+ConfigLoadResult LoadConfig(FileSystem& files, ConfigRecord& config);
+/// Replaces RANKORA.CFG and RANKORA.XY. false with a one-line message naming the file when
+/// either cannot be written (read-only, folder not writable, disk full); the old files stay whole.
+bool SaveConfig(FileSystem& files, const ConfigRecord& config, std::string& message);
+/// config := DefaultConfig(), then SaveConfig.
+bool WriteDefaultConfig(FileSystem& files, ConfigRecord& config, std::string& message);

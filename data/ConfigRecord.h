@@ -1,0 +1,69 @@
+// ConfigRecord: every setting of the program, stored as the only content of RANKORA.CFG.
+//
+// RANKORA.CFG layout (487 bytes, no header; all fields one byte wide but the strings):
+//   0  RenegadePath        short string of 40
+//  41  RankColor, 42 NameColor, 43 PointColor, 44 ScoreColor   attributes of a ranked line
+//  45  HeaderNumber        header style 1-10
+//  46  Active[7]           bulletin b at 45 + b; 0 = not generated
+//  53  BulletinFilename[7] short strings of 8, bulletin b at 44 + 9b
+// 116  Contents[7]         bit k (k = 1..7) set when letter 64 + k is in bulletin b
+// 123  Background[7]       0 = Header, 1 = BinFile
+// 130  Coordinates         7 groups of 10 bytes: X, Y of sub-bulletins A-E of bulletin b
+// 200  BinFilename[7]      short strings of 8, bulletin b at 191 + 9b
+// 263  Title[7]            short strings of 30, sub-bulletin s at 232 + 31s
+// 480  UsersToList[7]      sub-bulletin s at 479 + s
+//
+// The stored record has no room for the X/Y pairs of F and G; they live in the companion file
+// RANKORA.XY (ConfigFile.h). Arrays here are indexed from 0: bulletin b is [b - 1].
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+#include "data/ShortString.h"
+
+inline constexpr std::size_t ConfigRecordSize = 487;
+inline constexpr int BulletinCount = 7;
+inline constexpr int SubBulletinCount = 7;
+
+enum BackgroundKind : std::uint8_t { Header = 0, BinFile = 1 };
+
+struct XYPair {
+  std::uint8_t X = 0;
+  std::uint8_t Y = 0;
+  friend bool operator==(const XYPair&, const XYPair&) = default;
+};
+
+struct ConfigRecord {
+  ShortString<40> RenegadePath;
+  std::uint8_t RankColor = 0;
+  std::uint8_t NameColor = 0;
+  std::uint8_t PointColor = 0;
+  std::uint8_t ScoreColor = 0;
+  std::uint8_t HeaderNumber = 0;
+  std::array<std::uint8_t, BulletinCount> Active{};
+  std::array<ShortString<8>, BulletinCount> BulletinFilename{};
+  std::array<std::uint8_t, BulletinCount> Contents{};
+  std::array<std::uint8_t, BulletinCount> Background{};
+  /// [b - 1][s - 1]; A-E are stored in RANKORA.CFG, F and G in the companion file.
+  std::array<std::array<XYPair, SubBulletinCount>, BulletinCount> Coordinates{};
+  std::array<ShortString<8>, BulletinCount> BinFilename{};
+  std::array<ShortString<30>, SubBulletinCount> Title{};
+  std::array<std::uint8_t, SubBulletinCount> UsersToList{};
+
+  friend bool operator==(const ConfigRecord&, const ConfigRecord&) = default;
+};
+
+/// True when letter ('A'..'G') is in the Contents set of bulletin b (1..7).
+bool HasLetter(const ConfigRecord& config, int b, char letter);
+
+/// The 487 stored bytes; the F and G pairs are not part of them.
+std::array<std::uint8_t, ConfigRecordSize> EncodeConfig(const ConfigRecord& config);
+/// Reads the 487 stored bytes into config; the F and G pairs are left as they are.
+void DecodeConfig(std::span<const std::uint8_t, ConfigRecordSize> bytes, ConfigRecord& config);
+
+/// The defaults of a new RANKORA.CFG: nothing active, "N/A" names, default titles, 10 users per
+/// list, colours 2/10/8/15, header style 1, empty RenegadePath, all X/Y pairs 0.
+ConfigRecord DefaultConfig();

@@ -1,0 +1,21 @@
+// The ".MSG" bulletin file: "@7", then each row up to its last non-blank cell of columns 1-79,
+// each ending CR LF, no rows after the last non-blank one; "|" and three digits set the colour,
+// written only when it changes. A blank cell is a space whose background bits are 0.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "console/ScreenPage.h"
+#include "platform/FileSystem.h"
+
+/// Longest possible file: "@7" + 25 rows of 79 cells each with a colour code + CR LF.
+inline constexpr std::size_t MaxBulletinBytes = 2 + 25 * (79 * 5 + 2);
+
+/// The bytes of the file for page; writes into out (MaxBulletinBytes) and returns the length.
+std::size_t EncodeBulletin(const ScreenPage& page, char* out);
+/// Replaces the file named by dosName (BulletinDir + name + ".MSG") atomically. hostPath receives
+/// the host file written. false, with a message naming the file, on any failure.
+bool WriteBulletinFile(FileSystem& files, const ScreenPage& page, std::string_view dosName,
+                       std::string& hostPath, std::string& message);

@@ -1,0 +1,22 @@
+// One bulletin's screen in the output page: sub-bulletins stacked on a blank page (Header), or
+// their ranked lines laid at the X/Y pairs over a 4000-byte ".BIN" screen (any other Background).
+#pragma once
+
+#include <string>
+
+#include "console/ScreenPage.h"
+#include "data/ConfigRecord.h"
+#include "gen/PageCanvas.h"
+#include "gen/SubBulletinPages.h"
+#include "platform/FileSystem.h"
+
+/// True when bulletin b (1..7) is laid over a ".BIN" screen (Background 1 exactly).
+bool UsesBinFile(const ConfigRecord& config, int b);
+/// Reads the first 4000 bytes of BinFilename of bulletin b + ".BIN" from the current folder.
+/// false, with a message naming the file, when it is missing, unreadable or shorter than 4000.
+bool LoadBackground(FileSystem& files, const ConfigRecord& config, int b, ScreenPage& page,
+                    std::string& message);
+/// Builds bulletin b in output. background is the loaded ".BIN" screen when UsesBinFile(b),
+/// otherwise ignored.
+void ComposeBulletin(int b, const ConfigRecord& config, const SubBulletinPages& pages,
+                     const ScreenPage& background, ScreenPage& output, PageCursor& cursor);

@@ -1,0 +1,41 @@
+// The seven top lists, A to G, filled in one pass over the users.
+// A kilobytes uploaded, B kilobytes downloaded (int32); C files uploaded, D files downloaded,
+// E posts, F calls (uint16); G posts per call. G keeps the two counters, not a float: it compares
+// exactly (p1 * c2 against p2 * c1) and its text is derived from them.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "data/BbsFiles.h"
+#include "data/ConfigRecord.h"
+#include "data/ShortString.h"
+
+inline constexpr int TopListEntries = 25;
+/// The lines a sub-bulletin page holds below its header (rows 5 to 25); larger bounds are cut here.
+inline constexpr int MaxRankedLines = 21;
+
+struct TopEntry {
+  std::int32_t Value = 0;    ///< lists A to F
+  std::uint16_t Posts = 0;   ///< list G: the quotient Posts / Calls (0 when Calls is 0)
+  std::uint16_t Calls = 0;
+  ShortString<36> Name{"<Nobody>"};
+};
+
+struct TopList {
+  std::array<TopEntry, TopListEntries> Entries{};  ///< entry j is Entries[j - 1]
+};
+
+using TopLists = std::array<TopList, SubBulletinCount>;  ///< list s is [s - 1]
+
+/// The bound used for list s: UsersToList, at most MaxRankedLines.
+int ListBound(const ConfigRecord& config, int s);
+/// Every entry of every list: value 0, "<Nobody>".
+void InitTopLists(TopLists& lists);
+/// Inserts one user into all seven lists (the user is not excluded: the scanner has checked).
+void RankUser(TopLists& lists, const ConfigRecord& config, const UserRecord& user);
+/// Places entry into list s (1..7) under bound n; equal values go below those already there.
+void InsertRanked(TopList& list, int s, int n, const TopEntry& entry);
+/// The value text of an entry of list s: decimal for A-F, two decimals for G (exact, a half up).
+/// Writes into out (at least 16 bytes) and returns the length.
+int FormatValue(const TopEntry& entry, int s, char* out);

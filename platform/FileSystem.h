@@ -1,0 +1,58 @@
+// FileSystem: every file the program opens or writes goes through this interface.
+// It turns the DOS names the board stores ("C:\BBS\RENEGADE.DAT") into host paths, reads files
+// sequentially, and replaces files atomically (a temporary file in the same folder, renamed over
+// the old one). HostFileSystem (HostFileSystem.h) is the real one; tests use in-memory or
+// failure-injecting ones.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+
+/// A file open for sequential reading. Closed when destroyed.
+class InputFile {
+ public:
+  virtual ~InputFile() = default;
+  /// Reads up to buffer.size() bytes; returns the count read (0 at the end), or -1 on an error.
+  virtual long long Read(std::span<std::uint8_t> buffer) = 0;
+};
+
+struct FileInfo {
+  bool Exists = false;
+  bool IsFolder = false;
+  /// The owner's write permission bit (the DOS read-only attribute, cleared) - not whether the
+  /// current user could write anyway, as root can.
+  bool OwnerWritable = false;
+};
+
+class FileSystem {
+ public:
+  virtual ~FileSystem() = default;
+
+  /// Host path of an existing file or folder named by a DOS name. On failure returns false and
+  /// message says both the DOS name and the host path tried (and, for a drive without its
+  /// link, which link to make).
+  virtual bool ResolveExisting(std::string_view dosName, std::string& hostPath,
+                               std::string& message) = 0;
+  /// Host path under which a file named by a DOS name is to be created or replaced: the folders
+  /// must exist; an existing file whose name differs only in case is replaced under its own name.
+  virtual bool ResolveForWrite(std::string_view dosName, std::string& hostPath,
+                               std::string& message) = 0;
+
+  virtual FileInfo Stat(const std::string& hostPath) = 0;
+  /// nullptr on failure, with message naming the file and the reason.
+  virtual std::unique_ptr<InputFile> OpenRead(const std::string& hostPath,
+                                              std::string& message) = 0;
+  /// Writes bytes to a temporary file in the same folder and renames it over hostPath. On any
+  /// failure the old file is left whole, the temporary file removed, and false returned with a
+  /// message naming the file.
+  virtual bool ReplaceFile(const std::string& hostPath, std::span<const std::uint8_t> bytes,
+                           std::string& message) = 0;
+};
+
+/// Reads up to maxBytes from the start of a file; false (with message) when it cannot be opened
+/// or read. A file shorter than maxBytes gives fewer bytes, which is not an error here.
+bool ReadFileStart(FileSystem& files, const std::string& hostPath, std::size_t maxBytes,
+                   std::string& bytes, std::string& message);
