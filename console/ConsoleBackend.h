@@ -31,4 +31,7 @@ class ConsoleBackend {
   virtual void UseAlternateScreen() = 0;
   /// Restores the terminal as it was found (modes, colours, cursor, screen). Safe to call twice.
   virtual void Finish() = 0;
+  /// False when nothing is drawn (standard output is not a terminal): the program then writes a
+  /// plain account of what it did through WritePlain instead.
+  virtual bool ShowsScreen() const { return true; }
 };
