@@ -1,0 +1,133 @@
+#include "editor/ConfigEditor.h"
+
+#include <string>
+
+#include "data/ConfigFile.h"
+#include "editor/BulletinDialog.h"
+#include "editor/DialogInput.h"
+#include "editor/SetupDialogs.h"
+#include "editor/UpperCase.h"
+
+namespace {
+
+constexpr std::uint8_t TopBarAttribute = 15;
+constexpr std::uint8_t TitleAttribute = 113;
+constexpr std::uint8_t BottomBarAttribute = 8;
+constexpr std::uint8_t MenuRowAttribute = 3;
+
+constexpr std::string_view MainMenuKeys = "1234567GQS";
+constexpr std::string_view SubMenuKeys = "ABCDEFGQ";
+
+void WriteTitleBlock(Console& con, std::string_view title) {
+  WriteMenuLine(con, std::string(title.size(), '\xDC'), TopBarAttribute);
+  WriteMenuLine(con, title, TitleAttribute);
+  WriteMenuLine(con, std::string(title.size(), '\xDF'), BottomBarAttribute);
+  con.WriteLine();
+}
+
+// Keys outside the set (keys without a character too) are dropped without a word: the prompt
+// is written again at the same place and the screen does not change.
+char ReadChoice(Console& con, int promptRow, std::string_view acceptedKeys) {
+  for (;;) {
+    con.GotoCell(1, promptRow);
+    WritePrompt(con, "Enter your choice \xAF ");
+    const int key = UpperCaseKey(con.ReadKey());
+    if (key > 0 && key <= 0xFF && acceptedKeys.find(static_cast<char>(key)) != std::string_view::npos) {
+      const char choice = static_cast<char>(key);
+      con.WriteText(std::string(1, choice));
+      return choice;
+    }
+  }
+}
+
+void WriteBulletinRow(Console& con, const ConfigRecord& config, int b) {
+  const int i = b - 1;
+  const int row = b + 7;
+  con.TextAttribute = MenuRowAttribute;
+  con.GotoCell(1, row);
+  std::string text = "[" + std::to_string(b) + "]  ";
+  text += config.Active[i] == 1 ? "Yes   " : "No    ";
+  for (char letter = 'A'; letter <= 'G'; ++letter) {
+    if (letter == 'E') text += '/';
+    text += HasLetter(config, b, letter) ? letter : '-';
+  }
+  text += "   ";
+  text += config.BulletinFilename[i].View();
+  con.WriteText(text);
+  // A name may take up to eight columns; the H/B column stays put whatever its length.
+  con.GotoCell(35, row);
+  con.WriteText(config.Background[i] != 0 ? "B    " : "H    ");
+  con.WriteText(config.BinFilename[i].View());
+}
+
+void DrawMainMenu(Console& con, const ConfigRecord& config) {
+  con.ClearScreen();
+  WriteTitleBlock(con, "   Rankora - Main Config Menu   ");
+  WriteMenuLine(con, " # : Y/N : Contents : Filename : H/B : Binfile ", PromptAttribute);
+  WriteMenuLine(con, "===:=====:==========:==========:=====:=========", PromptAttribute);
+  for (int b = 1; b <= BulletinCount; ++b) WriteBulletinRow(con, config, b);
+  con.WriteText("\n");
+  con.WriteLine();
+  WriteMenuLine(con, "[S]  Sub-Bulletins Config.", MenuRowAttribute);
+  WriteMenuLine(con, "[G]  Global Config.       ", MenuRowAttribute);
+  WriteMenuLine(con, "[Q]  Quit to Dos.         ", MenuRowAttribute);
+}
+
+void WriteSubBulletinRow(Console& con, const ConfigRecord& config, int s) {
+  const int row = s + 7;
+  con.TextAttribute = MenuRowAttribute;
+  con.GotoCell(1, row);
+  con.WriteText(std::string("[") + static_cast<char>('A' + s - 1) + "]   " +
+                std::to_string(config.UsersToList[s - 1]));
+  con.GotoCell(13, row);
+  con.WriteText(config.Title[s - 1].View());
+}
+
+void DrawSubBulletinMenu(Console& con, const ConfigRecord& config) {
+  con.ClearScreen();
+  WriteTitleBlock(con, "   Rankora - Sub Config Menu   ");
+  WriteMenuLine(con, " # : #Usr : Title                        ", PromptAttribute);
+  WriteMenuLine(con, "===:======:==============================", PromptAttribute);
+  for (int s = 1; s <= SubBulletinCount; ++s) WriteSubBulletinRow(con, config, s);
+  con.WriteText("\n");
+  con.WriteLine();
+  WriteMenuLine(con, "[Q]  Quit to Main.         ", MenuRowAttribute);
+}
+
+}  // namespace
+
+void WriteMenuLine(Console& con, std::string_view text, std::uint8_t attribute) {
+  con.TextAttribute = attribute;
+  con.WriteLine(text);
+}
+
+void RunSubBulletinMenu(Console& con, ConfigRecord& config) {
+  for (;;) {
+    DrawSubBulletinMenu(con, config);
+    const char choice = ReadChoice(con, 18, SubMenuKeys);
+    if (choice == 'Q') return;
+    EditSubBulletin(con, config, choice - 'A' + 1);
+  }
+}
+
+EditorResult RunConfigEditor(Console& con, ConfigRecord& config, FileSystem& files) {
+  con.Backend().UseAlternateScreen();
+  for (;;) {
+    DrawMainMenu(con, config);
+    const char choice = ReadChoice(con, 20, MainMenuKeys);
+    if (choice >= '1' && choice <= '7') {
+      EditBulletin(con, config, choice - '0');
+    } else if (choice == 'G') {
+      EditGlobalSettings(con, config);
+    } else if (choice == 'S') {
+      RunSubBulletinMenu(con, config);
+    } else {
+      break;
+    }
+  }
+  std::string message;
+  const bool saved = SaveConfig(files, config, message);
+  con.ClearScreen();
+  if (!saved) return {1, message};
+  return {0, ""};
+}

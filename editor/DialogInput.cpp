@@ -1,0 +1,21 @@
+#include "editor/DialogInput.h"
+
+#include <string>
+
+void WritePrompt(Console& con, std::string_view text) {
+  con.TextAttribute = PromptAttribute;
+  con.WriteText(text);
+  con.TextAttribute = AnswerAttribute;
+}
+
+std::uint8_t ReadByteAnswer(Console& con) {
+  bool isNumber = false;
+  const std::int32_t value = con.ReadNumber(&isNumber);
+  if (!isNumber) con.Beep();
+  return static_cast<std::uint8_t>(static_cast<std::uint32_t>(value) & 0xFF);
+}
+
+void EchoKey(Console& con, int key) {
+  if (key < 0 || key > 0xFF) return;
+  con.WriteText(std::string(1, static_cast<char>(key)));
+}

@@ -1,0 +1,65 @@
+#include "editor/SetupDialogs.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "editor/DialogInput.h"
+#include "editor/HeaderSampleScreen.h"
+#include "editor/UpperCase.h"
+
+namespace {
+
+void WriteInColor(Console& con, std::uint8_t attribute, std::string_view text) {
+  con.TextAttribute = attribute;
+  con.WriteText(text);
+}
+
+// Drawn once, before the questions, so it shows the colours as they stood when the sysop came
+// here: the one way to compare a new choice with the old one.
+void WriteSampleLine(Console& con, const ConfigRecord& config) {
+  con.TextAttribute = PromptAttribute;
+  con.WriteLine("This is a sample Bulletin Line : ");
+  WriteInColor(con, config.RankColor, "1.  ");
+  WriteInColor(con, config.NameColor, "USER");
+  WriteInColor(con, config.PointColor, std::string(34, '.'));
+  WriteInColor(con, config.ScoreColor, "100");
+  con.WriteText("\n");
+  con.WriteLine();
+}
+
+}  // namespace
+
+void EditSubBulletin(Console& con, ConfigRecord& config, int s) {
+  con.ClearScreen();
+  WritePrompt(con, "Enter # of Users to list for this Bulletin \xAF ");
+  config.UsersToList[s - 1] = ReadByteAnswer(con);
+  WritePrompt(con, "\nEnter Sub Bulletin Title \xAF ");
+  config.Title[s - 1].Assign(con.ReadLine());
+}
+
+void EditGlobalSettings(Console& con, ConfigRecord& config) {
+  con.ClearScreen();
+  WritePrompt(con,
+              "Enter your RENEGADE Path-Name, Including filename.\r\n"
+              "Example : 'C:\\BBS\\RENEGADE.DAT'\r\n\xAF ");
+  config.RenegadePath.Assign(UpperCase(con.ReadLine()));
+
+  con.ShowScreenImage(HeaderSampleScreen());
+  con.GotoCell(1, 24);
+  WritePrompt(con, "Choose Header Number \xAF ");
+  config.HeaderNumber = ReadByteAnswer(con);
+
+  con.ClearScreen();
+  WriteSampleLine(con, config);
+  // The names are five characters each, so all four questions have the same length.
+  constexpr std::array<std::string_view, 4> ColorNames = {"RANK ", "NAME ", "POINT", "SCORE"};
+  const std::array<std::uint8_t*, 4> colors = {&config.RankColor, &config.NameColor,
+                                               &config.PointColor, &config.ScoreColor};
+  for (std::size_t i = 0; i < colors.size(); ++i) {
+    WritePrompt(con, std::string("Enter the ") + std::string(ColorNames[i]) +
+                         " Color Attribute [0-255] \xAF ");
+    *colors[i] = ReadByteAnswer(con);
+  }
+}
