@@ -56,6 +56,11 @@ class Console {
   void PutByte(std::uint8_t ch);
   void LineFeed();
   void ScrollUp();
+  /// Takes back the echo of the last typed character, also across a wrap to the next row.
+  void EraseLastEcho();
+  /// ReadLine and ReadNumber: with skipEmptyLines an Enter on a line of nothing but blanks
+  /// moves to the next row and reading goes on.
+  std::string ReadEditedLine(bool skipEmptyLines);
 
   ConsoleBackend& Backend_;
   ScreenPage Screen_{};

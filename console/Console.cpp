@@ -1,0 +1,215 @@
+#include "console/Console.h"
+
+#include <cstdint>
+#include <limits>
+#include <string>
+
+namespace {
+
+constexpr std::uint8_t Bel = 7;
+constexpr std::uint8_t Bs = 8;
+constexpr std::uint8_t Lf = 10;
+constexpr std::uint8_t Cr = 13;
+constexpr std::uint8_t Esc = 27;
+constexpr std::uint8_t Del = 127;
+constexpr std::uint8_t Blank = ' ';
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+}  // namespace
+
+Console::Console(ConsoleBackend& backend) : Backend_(backend) {
+  TextAttribute = Backend_.StartAttribute();
+  // The terminal's own content is unknown; blanks are the best guess for what lies under the
+  // plain text written before the console goes full-screen.
+  Screen_.Fill(Blank, TextAttribute);
+}
+
+void Console::EnterFullScreen() { FullScreen_ = true; }
+
+void Console::ClearScreen() {
+  EnterFullScreen();
+  Screen_.Fill(Blank, TextAttribute);
+  Column_ = 1;
+  Row_ = 1;
+}
+
+void Console::GotoCell(int column, int row) {
+  EnterFullScreen();
+  if (column < 1 || column > ScreenColumns || row < 1 || row > ScreenRows) return;
+  Column_ = column;
+  Row_ = row;
+}
+
+void Console::ShowScreenImage(const ScreenPage& page) {
+  EnterFullScreen();
+  Screen_ = page;
+}
+
+void Console::ScrollUp() {
+  for (int row = 1; row < ScreenRows; ++row) {
+    for (int column = 1; column <= ScreenColumns; ++column) {
+      Screen_.SetCell(ScreenPage::CellIndex(row, column), Screen_.Char(row + 1, column),
+                      Screen_.Attr(row + 1, column));
+    }
+  }
+  for (int column = 1; column <= ScreenColumns; ++column) {
+    Screen_.SetCell(ScreenPage::CellIndex(ScreenRows, column), Blank, TextAttribute);
+  }
+}
+
+void Console::LineFeed() {
+  if (Row_ < ScreenRows) {
+    ++Row_;
+  } else {
+    ScrollUp();
+  }
+}
+
+void Console::PutByte(std::uint8_t ch) {
+  switch (ch) {
+    case Cr:
+      Column_ = 1;
+      return;
+    case Lf:
+      LineFeed();
+      return;
+    case Bel:
+      // Plain output carries the BEL itself to the terminal.
+      if (FullScreen_) Backend_.Beep();
+      return;
+    case Bs:
+      if (Column_ > 1) --Column_;
+      return;
+    default:
+      break;
+  }
+  Screen_.SetCell(ScreenPage::CellIndex(Row_, Column_), ch, TextAttribute);
+  if (++Column_ > ScreenColumns) {
+    Column_ = 1;
+    LineFeed();
+  }
+}
+
+void Console::WriteText(std::string_view text) {
+  if (text.empty()) return;
+  if (!FullScreen_) Backend_.WritePlain(text);
+  for (char c : text) PutByte(static_cast<std::uint8_t>(c));
+}
+
+void Console::WriteNumber(long long value) { WriteText(std::to_string(value)); }
+
+void Console::WriteLine(std::string_view text) {
+  WriteText(text);
+  WriteText("\r\n");
+}
+
+int Console::ReadKey() {
+  if (FullScreen_) Backend_.Present(Screen_, Column_, Row_);
+  const int key = Backend_.ReadKey();
+  if (key == KeyEndOfInput) throw InputEnded{};
+  return key;
+}
+
+void Console::Beep() { Backend_.Beep(); }
+
+void Console::Flush() {
+  if (FullScreen_) Backend_.Present(Screen_, Column_, Row_);
+}
+
+void Console::EraseLastEcho() {
+  if (Column_ == 1 && Row_ > 1 && FullScreen_) {
+    // The erased character stood in column 80 and its echo wrapped the cursor to this row; a
+    // BS cannot go back past column 1, so the cell is blanked directly.
+    Column_ = ScreenColumns;
+    --Row_;
+    Screen_.SetCell(ScreenPage::CellIndex(Row_, Column_), Blank, TextAttribute);
+    return;
+  }
+  WriteText("\b \b");
+}
+
+std::string Console::ReadEditedLine(bool skipEmptyLines) {
+  std::string text;
+  for (;;) {
+    const int key = ReadKey();
+    if (key == Cr) {
+      WriteText("\r\n");
+      if (skipEmptyLines && text.find_first_not_of(" \t") == std::string::npos) {
+        // Only the blanks typed so far stay on screen; reading goes on on the new row.
+        text.clear();
+        continue;
+      }
+      return text;
+    }
+    if (key == Bs || key == Del) {
+      if (!text.empty()) {
+        text.pop_back();
+        EraseLastEcho();
+      }
+      continue;
+    }
+    if (key == Esc) {
+      while (!text.empty()) {
+        text.pop_back();
+        EraseLastEcho();
+      }
+      continue;
+    }
+    if (key < 0 || key > 255 || key < ' ') continue;  // KeyNoCharacter, other control keys
+    const char ch = static_cast<char>(key);
+    text.push_back(ch);
+    WriteText(std::string_view(&ch, 1));
+  }
+}
+
+std::string Console::ReadLine() { return ReadEditedLine(false); }
+
+std::int32_t Console::ReadNumber(bool* isNumber) {
+  return ParseNumber(ReadEditedLine(true), isNumber);
+}
+
+std::int32_t ParseNumber(std::string_view line, bool* isNumber) {
+  if (isNumber != nullptr) *isNumber = false;
+  std::size_t pos = 0;
+  while (pos < line.size() && IsBlank(line[pos])) ++pos;
+  std::size_t end = pos;
+  while (end < line.size() && !IsBlank(line[end])) ++end;
+  std::string_view word = line.substr(pos, end - pos);
+
+  bool negative = false;
+  int base = 10;
+  if (!word.empty() && word.front() == '$') {
+    base = 16;
+    word.remove_prefix(1);
+  } else if (!word.empty() && (word.front() == '+' || word.front() == '-')) {
+    negative = word.front() == '-';
+    word.remove_prefix(1);
+  }
+  if (word.empty()) return 0;
+
+  // One past the largest magnitude allowed, so a long run of digits stops growing early.
+  constexpr long long Limit = static_cast<long long>(std::numeric_limits<std::int32_t>::max()) + 2;
+  long long magnitude = 0;
+  for (char c : word) {
+    int digit;
+    if (c >= '0' && c <= '9') {
+      digit = c - '0';
+    } else if (base == 16 && c >= 'a' && c <= 'f') {
+      digit = c - 'a' + 10;
+    } else if (base == 16 && c >= 'A' && c <= 'F') {
+      digit = c - 'A' + 10;
+    } else {
+      return 0;
+    }
+    magnitude = magnitude * base + digit;
+    if (magnitude > Limit) magnitude = Limit;
+  }
+  const long long value = negative ? -magnitude : magnitude;
+  if (value < std::numeric_limits<std::int32_t>::min() ||
+      value > std::numeric_limits<std::int32_t>::max()) {
+    return 0;
+  }
+  if (isNumber != nullptr) *isNumber = true;
+  return static_cast<std::int32_t>(value);
+}

@@ -1,0 +1,45 @@
+// ScriptedBackend: a ConsoleBackend for tests. Keys come from a script given up front and run
+// out into KeyEndOfInput; everything the console sends is recorded for the test to read back:
+// the plain output, beeps, the last presented screen and cursor, and the terminal requests.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console/ConsoleBackend.h"
+#include "console/ScreenPage.h"
+
+class ScriptedBackend : public ConsoleBackend {
+ public:
+  /// Keys as bytes, one key per byte ("12\r" is '1', '2', Enter).
+  explicit ScriptedBackend(std::string_view keys = {}, std::uint8_t startAttribute = 7);
+  /// Keys as values, so KeyNoCharacter can be part of the script.
+  explicit ScriptedBackend(std::vector<int> keys, std::uint8_t startAttribute = 7);
+
+  std::uint8_t StartAttribute() override { return StartAttribute_; }
+  void WritePlain(std::string_view bytes) override { PlainOutput.append(bytes); }
+  void Present(const ScreenPage& screen, int cursorColumn, int cursorRow) override;
+  int ReadKey() override;
+  void Beep() override { ++BeepCount; }
+  void UseAlternateScreen() override { AlternateScreenRequested = true; }
+  void Finish() override { Finished = true; }
+
+  /// Keys of the script not read yet.
+  std::size_t KeysLeft() const { return Keys_.size() - NextKey_; }
+
+  std::string PlainOutput;
+  int BeepCount = 0;
+  bool AlternateScreenRequested = false;
+  bool Finished = false;
+  int PresentCount = 0;
+  ScreenPage PresentedScreen{};
+  int PresentedColumn = 0;  ///< 0 until the first present
+  int PresentedRow = 0;
+
+ private:
+  std::vector<int> Keys_;
+  std::size_t NextKey_ = 0;
+  std::uint8_t StartAttribute_;
+};
