@@ -1,1 +1,35 @@
-int main() { return 0; }
+// rankora: ranks the users of a Renegade BBS and writes its top-user bulletins; "rankora /C"
+// edits the settings. See README.md.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app/Entry.h"
+#include "console/Console.h"
+#include "console/TerminalBackend.h"
+#include "platform/HostFileSystem.h"
+
+int main(int argc, char** argv) {
+  std::unique_ptr<ConsoleBackend> backend = MakeTerminalBackend();
+  Console con(*backend);
+  HostFileSystem files;
+  Program program(con, files);
+  const std::vector<std::string> parameters(argv + (argc > 0 ? 1 : 0), argv + argc);
+
+  int exitCode = ExitRefused;
+  try {
+    exitCode = RunProgram(program, parameters);
+  } catch (const InputEnded&) {
+    // Keys were expected but input has closed: nothing is saved.
+    con.Flush();
+    backend->Finish();
+    std::fputs("rankora: input ended while waiting for a key; nothing was saved.\n", stderr);
+    return ExitRefused;
+  }
+  con.Flush();
+  backend->Finish();
+  if (!program.FinalMessage.empty()) {
+    std::fprintf(stderr, "rankora: %s\n", program.FinalMessage.c_str());
+  }
+  return exitCode;
+}

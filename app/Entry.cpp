@@ -1,0 +1,92 @@
+#include "app/Entry.h"
+
+#include <array>
+
+#include "app/Generation.h"
+#include "data/ConfigFile.h"
+#include "editor/ConfigEditor.h"
+
+namespace {
+
+char OptionCharacter(std::string_view parameter) {
+  if (parameter.size() < 2) return '\0';
+  const char c = parameter[1];
+  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+bool HoldsSwitchCharacter(std::string_view parameter) {
+  return parameter.find_first_of("/-") != std::string_view::npos;
+}
+
+bool AsksForEditor(std::string_view parameter) {
+  const char option = OptionCharacter(parameter);
+  return option == 'C' || option == 'H' || option == '?';
+}
+
+bool Anything(std::string_view) { return true; }
+
+struct ModeRule {
+  bool (*Matches)(std::string_view parameter);
+  RunMode Mode;
+};
+
+// The first rule that matches the first parameter decides.
+constexpr std::array<ModeRule, 3> ModeTable{{
+    {AsksForEditor, RunMode::Editor},
+    {HoldsSwitchCharacter, RunMode::Refused},
+    {Anything, RunMode::Generation},
+}};
+
+int RunEditor(Program& program) {
+  EditorResult result = RunConfigEditor(program.Con, program.Config, program.Files);
+  program.FinalMessage = std::move(result.Message);
+  return result.ExitCode;
+}
+
+}  // namespace
+
+RunMode ChooseMode(std::string_view firstParameter) {
+  for (const ModeRule& rule : ModeTable) {
+    if (rule.Matches(firstParameter)) return rule.Mode;
+  }
+  return RunMode::Generation;
+}
+
+int Refuse(Program& program, std::string_view message) {
+  Console& con = program.Con;
+  con.WriteText(message);
+  con.WriteText("\n");
+  con.WriteLine();
+  return ExitRefused;
+}
+
+int RunProgram(Program& program, const std::vector<std::string>& parameters) {
+  const ConfigLoadResult load = LoadConfig(program.Files, program.Config);
+  switch (load.Status) {
+    case ConfigLoadStatus::Loaded:
+      break;
+    case ConfigLoadStatus::Missing: {
+      // A first run: the defaults are on disk before the editor's first screen, whatever the
+      // command line says.
+      std::string message;
+      if (!WriteDefaultConfig(program.Files, program.Config, message)) {
+        return Refuse(program, message);
+      }
+      return RunEditor(program);
+    }
+    case ConfigLoadStatus::Unreadable:
+    case ConfigLoadStatus::Damaged:
+      return Refuse(program, load.Message);
+  }
+
+  const std::string_view first = parameters.empty() ? std::string_view{} : parameters.front();
+  switch (ChooseMode(first)) {
+    case RunMode::Editor:
+      return RunEditor(program);
+    case RunMode::Refused:
+      return Refuse(program, UnknownOptionMessage);
+    case RunMode::Generation:
+      break;
+  }
+  return RunGeneration(program);
+}

@@ -1,0 +1,27 @@
+// Program entry: loads RANKORA.CFG (or writes the defaults and opens the editor), then lets the
+// first command-line parameter pick the run mode. Refuse is the one way the program stops with a
+// message and exit code 1.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/Program.h"
+
+enum class RunMode { Generation, Editor, Refused };
+
+/// The mode the first parameter asks for ("" when there is none): its second character,
+/// upper-cased, 'C', 'H' or '?' opens the editor; otherwise a '/' or '-' anywhere is refused.
+RunMode ChooseMode(std::string_view firstParameter);
+
+inline constexpr std::string_view UnknownOptionMessage =
+    "Option NOT recognized - Type 'RANKORA /C' to configure.";
+
+/// Writes message at the cursor in the attribute the console started with, then LF and CR LF;
+/// returns ExitRefused for the caller to end with.
+int Refuse(Program& program, std::string_view message);
+
+/// The whole program after the console is up: returns the exit code. parameters are the words
+/// after the program's name.
+int RunProgram(Program& program, const std::vector<std::string>& parameters);

@@ -1,0 +1,12 @@
+// The generation run: reads RENEGADE.DAT and USERS.DAT, shows the start-up screen, ranks the users,
+// writes every active bulletin and shows the completion line. A bulletin that cannot be made is
+// reported by name and the others still go on; such a run ends with ExitRunFailed.
+#pragma once
+
+#include "app/Program.h"
+
+inline constexpr std::string_view RenegadeNotFoundMessage =
+    "Oops... trouble finding your RENEGADE.DAT !!";
+
+/// Returns the exit code: ExitOk, ExitRefused (RENEGADE.DAT or USERS.DAT unusable) or ExitRunFailed.
+int RunGeneration(Program& program);

@@ -1,0 +1,35 @@
+// Program: the state of one run, created once in main() and passed down by reference. Every
+// record, list and page of a run lives here for the whole run; nothing is allocated per user or
+// per bulletin. The console and the file system are handed in, so tests can give fakes.
+#pragma once
+
+#include "console/Console.h"
+#include "console/ScreenPage.h"
+#include "data/BbsFiles.h"
+#include "data/ConfigRecord.h"
+#include "gen/PageCanvas.h"
+#include "gen/SubBulletinPages.h"
+#include "gen/TopLists.h"
+#include "platform/FileSystem.h"
+
+inline constexpr int ExitOk = 0;
+inline constexpr int ExitRefused = 1;
+inline constexpr int ExitRunFailed = 2;  ///< a generation run that could not write everything
+
+struct Program {
+  Program(Console& con, FileSystem& files) : Con(con), Files(files) {}
+  Program(const Program&) = delete;
+  Program& operator=(const Program&) = delete;
+
+  Console& Con;
+  FileSystem& Files;
+  ConfigRecord Config{};
+  BbsConfigRecord Bbs{};
+  TopLists Lists{};
+  SubBulletinPages SubPages{};
+  ScreenPage OutputPage{};
+  ScreenPage Background{};
+  PageCursor Cursor{};
+  /// A line to show once the terminal is restored (a save that failed in the editor).
+  std::string FinalMessage;
+};

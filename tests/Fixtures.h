@@ -1,0 +1,79 @@
+// Small boards for the end-to-end tests: a RANKORA.CFG, a RENEGADE.DAT and a USERS.DAT written
+// byte by byte at the offsets the board uses, independent of the program's own readers.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "data/ConfigRecord.h"
+#include "tests/RunBinary.h"
+
+struct FixtureUser {
+  std::string Name;
+  std::int32_t UploadKb = 0, DownloadKb = 0;
+  std::uint16_t UploadFiles = 0, DownloadFiles = 0, Calls = 0, Posts = 0;
+  std::uint16_t Flags = 0;
+};
+
+inline void PutShortString(std::string& bytes, std::size_t offset, const std::string& text) {
+  bytes[offset] = static_cast<char>(text.size());
+  bytes.replace(offset + 1, text.size(), text);
+}
+
+inline void PutLittleEndian(std::string& bytes, std::size_t offset, std::uint32_t value,
+                            int width) {
+  for (int i = 0; i < width; ++i) bytes[offset + i] = static_cast<char>((value >> (8 * i)) & 0xFF);
+}
+
+inline std::string UserBytes(const FixtureUser& user) {
+  std::string bytes(1567, '\0');
+  PutShortString(bytes, 0, user.Name);
+  PutLittleEndian(bytes, 373, user.Flags, 2);
+  PutLittleEndian(bytes, 409, static_cast<std::uint32_t>(user.UploadKb), 4);
+  PutLittleEndian(bytes, 413, static_cast<std::uint32_t>(user.DownloadKb), 4);
+  PutLittleEndian(bytes, 423, user.UploadFiles, 2);
+  PutLittleEndian(bytes, 425, user.DownloadFiles, 2);
+  PutLittleEndian(bytes, 427, user.Calls, 2);
+  PutLittleEndian(bytes, 429, user.Posts, 2);
+  return bytes;
+}
+
+/// USERS.DAT: two records the board keeps for itself (with large counters that must never be
+/// ranked), then the users.
+inline std::string UsersFile(const std::vector<FixtureUser>& users) {
+  FixtureUser reserved{"RESERVED", 999999, 999999, 9999, 9999, 9999, 9999, 0};
+  std::string bytes = UserBytes(reserved) + UserBytes(reserved);
+  for (const FixtureUser& u : users) bytes += UserBytes(u);
+  return bytes;
+}
+
+inline std::string RenegadeFile(const std::string& userDir, const std::string& bulletinDir) {
+  std::string bytes(7031, '\0');
+  PutShortString(bytes, 0, userDir);
+  PutShortString(bytes, 41, bulletinDir);
+  return bytes;
+}
+
+inline std::string ConfigFileBytes(const ConfigRecord& config) {
+  const auto bytes = EncodeConfig(config);
+  return std::string(bytes.begin(), bytes.end());
+}
+
+/// A board in folder: RENEGADE.DAT naming "DATA\" and "MISC\", the users, and config.
+inline void WriteBoard(const std::filesystem::path& folder, const ConfigRecord& config,
+                       const std::vector<FixtureUser>& users) {
+  std::filesystem::create_directories(folder / "DATA");
+  std::filesystem::create_directories(folder / "MISC");
+  WriteAll(folder / "RENEGADE.DAT", RenegadeFile("DATA\\", "MISC\\"));
+  WriteAll(folder / "DATA" / "USERS.DAT", UsersFile(users));
+  WriteAll(folder / "RANKORA.CFG", ConfigFileBytes(config));
+}
+
+/// Defaults with RenegadePath set to the fixture's RENEGADE.DAT.
+inline ConfigRecord FixtureConfig() {
+  ConfigRecord config = DefaultConfig();
+  config.RenegadePath.Assign("RENEGADE.DAT");
+  return config;
+}

@@ -1,0 +1,217 @@
+// Generation runs through the real binary: bulletins byte for byte on a small board, the sample
+// board, and every way a run can fail without harming the sysop's files.
+#include <sys/stat.h>
+
+#include <filesystem>
+
+#include <gtest/gtest.h>
+
+#include "tests/Fixtures.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Colour codes by name, so the expected files read like the bulletin.
+const std::string White = "|015", Grey = "|007", DarkGrey = "|008", Green = "|002",
+                  LightGreen = "|010", TitleOnBlue = "|031";
+const std::string CrLf = "\r\n";
+
+std::string Repeat(const std::string& s, int n) {
+  std::string out;
+  for (int i = 0; i < n; ++i) out += s;
+  return out;
+}
+
+/// Bulletin 1: the posters (E), three lines, header style 2, default colours.
+ConfigRecord PostersConfig() {
+  ConfigRecord config = FixtureConfig();
+  config.HeaderNumber = 2;
+  config.Active[0] = 1;
+  config.BulletinFilename[0].Assign("POSTERS");
+  config.Contents[0] = 1 << 5;  // E
+  config.UsersToList[4] = 3;
+  config.Title[4].Assign("Top Posters");
+  return config;
+}
+
+const std::vector<FixtureUser> PostersUsers = {
+    {"Alice", 0, 0, 0, 0, 20, 12},
+    {"Bob", 0, 0, 0, 0, 9, 5},
+    {"Mallory", 0, 0, 0, 0, 99, 99, 0x0002},  // flag 1: in no list
+    {"Carol", 0, 0, 0, 0, 30, 12},            // ties with Alice, comes later
+    {"Dave", 0, 0, 0, 0, 0, 0},
+};
+
+std::string RankedLine(int rank, const std::string& name, const std::string& value) {
+  return Green + " " + std::to_string(rank) + ". " + LightGreen + name + DarkGrey +
+         std::string(40 - name.size(), '.') + White + " " + value;
+}
+
+}  // namespace
+
+TEST(GenerationRun, WritesAHeaderBulletinByteForByte) {
+  TempFolder folder;
+  WriteBoard(folder.Path(), PostersConfig(), PostersUsers);
+  const RunResult run = RunIn(folder.Path(), RankoraBinary(), {});
+  ASSERT_EQ(run.ExitCode, 0) << run.Out << run.Err;
+
+  const std::string expected =
+      "@7" + White + "\xDA" + Repeat("\xC4", 13) + "\xBF" + CrLf +            //
+      Grey + "\xB3 " + TitleOnBlue + "Top Posters" + Grey + " \xB3" + CrLf +  //
+      DarkGrey + "\xC0" + Repeat("\xC4", 13) + "\xD9" + CrLf +                //
+      CrLf +                                                                  //
+      RankedLine(1, "Alice", "12") + CrLf +                                   //
+      RankedLine(2, "Carol", "12") + CrLf +                                   //
+      RankedLine(3, "Bob", "5") + CrLf;
+  EXPECT_EQ(ReadAll(folder / "MISC" / "POSTERS.MSG"), expected);
+  EXPECT_NE(run.Out.find("POSTERS.MSG"), std::string::npos) << run.Out;
+}
+
+TEST(GenerationRun, NeverWritesTheBoardFilesOrTheSettings) {
+  TempFolder folder;
+  WriteBoard(folder.Path(), PostersConfig(), PostersUsers);
+  const std::string files[] = {"RANKORA.CFG", "RENEGADE.DAT", "DATA/USERS.DAT"};
+  std::vector<std::string> before;
+  for (const std::string& f : files) {
+    before.push_back(ReadAll(folder / f));
+    chmod((folder / f).c_str(), 0444);
+  }
+  const RunResult run = RunIn(folder.Path(), RankoraBinary(), {});
+  EXPECT_EQ(run.ExitCode, 0) << run.Out << run.Err;
+  for (std::size_t i = 0; i < before.size(); ++i) EXPECT_EQ(ReadAll(folder / files[i]), before[i]);
+  EXPECT_FALSE(fs::exists(folder / "RANKORA.XY"));
+}
+
+TEST(GenerationRun, InactiveBulletinsKeepTheirFilesAndSameNamesReplace) {
+  TempFolder folder;
+  ConfigRecord config = PostersConfig();
+  config.Active[1] = 0;
+  config.BulletinFilename[1].Assign("OLD");
+  config.Active[2] = 7;  // any value but 0 is active
+  config.BulletinFilename[2].Assign("POSTERS");
+  config.Contents[2] = 0;
+  WriteBoard(folder.Path(), config, PostersUsers);
+  WriteAll(folder / "MISC" / "OLD.MSG", "keep me");
+  const RunResult run = RunIn(folder.Path(), RankoraBinary(), {});
+  ASSERT_EQ(run.ExitCode, 0) << run.Out << run.Err;
+  EXPECT_EQ(ReadAll(folder / "MISC" / "OLD.MSG"), "keep me");
+  // Bulletin 3 comes later and holds nothing: an empty page is just "@7".
+  EXPECT_EQ(ReadAll(folder / "MISC" / "POSTERS.MSG"), "@7");
+}
+
+TEST(GenerationRun, DirectoriesAreJoinedWithoutASeparatorAndDrivesGoThroughTheirLink) {
+  TempFolder folder;
+  ConfigRecord config = PostersConfig();
+  config.RenegadePath.Assign("C:\\BBS\\RENEGADE.DAT");
+  fs::create_directories(folder / "drive" / "bbs" / "data");
+  fs::create_directories(folder / "drive" / "bbs" / "misc");
+  fs::create_directory_symlink(folder / "drive", folder / "C:");
+  WriteAll(folder / "drive" / "bbs" / "Renegade.dat", RenegadeFile("C:\\BBS\\DATA\\", "C:\\BBS\\MISC"));
+  WriteAll(folder / "drive" / "bbs" / "data" / "users.dat", UsersFile(PostersUsers));
+  WriteAll(folder / "RANKORA.CFG", ConfigFileBytes(config));
+  const RunResult run = RunIn(folder.Path(), RankoraBinary(), {});
+  ASSERT_EQ(run.ExitCode, 0) << run.Out << run.Err;
+  // "C:\BBS\MISC" + "POSTERS" + ".MSG": no backslash is put between folder and name.
+  EXPECT_TRUE(fs::exists(folder / "drive" / "bbs" / "MISCPOSTERS.MSG"));
+}
+
+TEST(GenerationRun, AMissingOrShortRenegadeDatIsRefused) {
+  TempFolder folder;
+  WriteBoard(folder.Path(), PostersConfig(), PostersUsers);
+  WriteAll(folder / "MISC" / "POSTERS.MSG", "old");
+  fs::remove(folder / "RENEGADE.DAT");
+  RunResult run = RunIn(folder.Path(), RankoraBinary(), {});
+  EXPECT_EQ(run.ExitCode, 1);
+  EXPECT_EQ(run.Out.rfind("Oops... trouble finding your RENEGADE.DAT !!\n\n", 0), 0u) << run.Out;
+  EXPECT_NE(run.Out.find("RENEGADE.DAT"), std::string::npos);
+
+  WriteAll(folder / "RENEGADE.DAT", RenegadeFile("DATA\\", "MISC\\").substr(0, 81));
+  run = RunIn(folder.Path(), RankoraBinary(), {});
+  EXPECT_EQ(run.ExitCode, 1);
+  EXPECT_NE(run.Out.find("RENEGADE.DAT"), std::string::npos) << run.Out;
+  EXPECT_EQ(ReadAll(folder / "MISC" / "POSTERS.MSG"), "old");
+
+  // 82 bytes hold both folders: enough.
+  WriteAll(folder / "RENEGADE.DAT", RenegadeFile("DATA\\", "MISC\\").substr(0, 82));
+  run = RunIn(folder.Path(), RankoraBinary(), {});
+  EXPECT_EQ(run.ExitCode, 0) << run.Out << run.Err;
+}
+
+TEST(GenerationRun, AMissingUsersDatIsRefusedAndNoBulletinIsTouched) {
+  TempFolder folder;
+  WriteBoard(folder.Path(), PostersConfig(), PostersUsers);
+  WriteAll(folder / "MISC" / "POSTERS.MSG", "old");
+  fs::remove(folder / "DATA" / "USERS.DAT");
+  const RunResult run = RunIn(folder.Path(), RankoraBinary(), {});
+  EXPECT_EQ(run.ExitCode, 1);
+  EXPECT_NE(run.Out.find("USERS.DAT"), std::string::npos) << run.Out;
+  EXPECT_EQ(ReadAll(folder / "MISC" / "POSTERS.MSG"), "old");
+}
+
+TEST(GenerationRun, ABulletinThatCannotBeMadeIsReportedAndTheOthersGoOn) {
+  TempFolder folder;
+  ConfigRecord config = PostersConfig();
+  // Bulletin 2 wants a background that is not there; bulletin 3's file name is a folder.
+  config.Active[1] = 1;
+  config.BulletinFilename[1].Assign("BACK");
+  config.Background[1] = 1;
+  config.BinFilename[1].Assign("NOPE");
+  config.Active[2] = 1;
+  config.BulletinFilename[2].Assign("BLOCKED");
+  config.Active[3] = 1;
+  config.BulletinFilename[3].Assign("LAST");
+  WriteBoard(folder.Path(), config, PostersUsers);
+  WriteAll(folder / "MISC" / "BACK.MSG", "old background bulletin");
+  fs::create_directory(folder / "MISC" / "BLOCKED.MSG");
+  WriteAll(folder / "SHORT.BIN", std::string(3999, ' '));
+
+  RunResult run = RunIn(folder.Path(), RankoraBinary(), {});
+  EXPECT_EQ(run.ExitCode, 2) << run.Out << run.Err;
+  EXPECT_NE(run.Out.find("NOPE.BIN"), std::string::npos) << run.Out;
+  EXPECT_NE(run.Out.find("BLOCKED.MSG"), std::string::npos) << run.Out;
+  EXPECT_EQ(run.Out.find("OutPut Completed"), std::string::npos) << run.Out;
+  EXPECT_EQ(ReadAll(folder / "MISC" / "BACK.MSG"), "old background bulletin");
+  EXPECT_TRUE(fs::exists(folder / "MISC" / "POSTERS.MSG"));
+  EXPECT_TRUE(fs::exists(folder / "MISC" / "LAST.MSG"));
+
+  // A background shorter than a screen is refused the same way.
+  config.BinFilename[1].Assign("SHORT");
+  config.Active[2] = 0;
+  WriteAll(folder / "RANKORA.CFG", ConfigFileBytes(config));
+  run = RunIn(folder.Path(), RankoraBinary(), {});
+  EXPECT_EQ(run.ExitCode, 2) << run.Out << run.Err;
+  EXPECT_NE(run.Out.find("SHORT.BIN"), std::string::npos) << run.Out;
+  EXPECT_EQ(ReadAll(folder / "MISC" / "BACK.MSG"), "old background bulletin");
+  // No temporary files are left beside the bulletins.
+  for (const auto& entry : fs::directory_iterator(folder / "MISC")) {
+    EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
+  }
+}
+
+TEST(GenerationRun, TheSampleBoardGetsAllItsBulletins) {
+  TempFolder folder;
+  const RunResult made = RunIn(folder.Path(), SampleBoardBinary(), {"."});
+  ASSERT_EQ(made.ExitCode, 0) << made.Out << made.Err;
+  const RunResult run = RunIn(folder.Path(), RankoraBinary(), {});
+  ASSERT_EQ(run.ExitCode, 0) << run.Out << run.Err;
+
+  const std::string stored = ReadAll(folder / "RANKORA.CFG");
+  ASSERT_EQ(stored.size(), ConfigRecordSize);
+  ConfigRecord config;
+  DecodeConfig(std::span<const std::uint8_t, ConfigRecordSize>(
+                   reinterpret_cast<const std::uint8_t*>(stored.data()), ConfigRecordSize),
+               config);
+  int written = 0;
+  for (const auto& entry : fs::recursive_directory_iterator(folder.Path())) {
+    if (entry.path().extension() != ".MSG") continue;
+    ++written;
+    const std::string bytes = ReadAll(entry.path());
+    EXPECT_EQ(bytes.rfind("@7", 0), 0u) << entry.path();
+    EXPECT_GT(bytes.size(), 100u) << entry.path();
+  }
+  int active = 0;
+  for (int b = 0; b < BulletinCount; ++b) active += config.Active[b] != 0;
+  EXPECT_EQ(written, active);
+  EXPECT_EQ(active, 7);
+}

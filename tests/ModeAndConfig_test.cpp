@@ -1,0 +1,166 @@
+// Start-up through the real binary: the first run, the mode table, and RANKORA.CFG files that
+// exist but are read-only, unreadable or damaged.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include <gtest/gtest.h>
+
+#include "tests/Fixtures.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* RefusalText = "Option NOT recognized - Type 'RANKORA /C' to configure.\n\n";
+
+std::string DefaultConfigBytes() { return ConfigFileBytes(DefaultConfig()); }
+
+/// A board whose generation run succeeds, writing one bulletin.
+void WriteWorkingBoard(const fs::path& folder) {
+  ConfigRecord config = FixtureConfig();
+  config.Active[0] = 1;
+  config.BulletinFilename[0].Assign("TOP");
+  config.Contents[0] = 1 << 5;  // E
+  WriteBoard(folder, config, {{"Alice", 0, 0, 0, 0, 3, 7}});
+}
+
+}  // namespace
+
+TEST(FirstRun, WritesTheDefaultsAndOpensTheEditorWhateverTheParameters) {
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{}, {"/X"}, {"ABC"}, {"/C"}}) {
+    TempFolder folder;
+    // Nothing to read from the pipe: the editor's first key ends the run without saving, so the
+    // file seen here is the one written before the editor's first screen.
+    const RunResult run = RunIn(folder.Path(), RankoraBinary(), args);
+    SCOPED_TRACE(args.empty() ? "(none)" : args[0]);
+    EXPECT_EQ(run.ExitCode, 1);
+    EXPECT_NE(run.Err.find("input ended"), std::string::npos) << run.Err;
+    EXPECT_EQ(run.Out.find("Option NOT recognized"), std::string::npos);
+    EXPECT_EQ(ReadAll(folder / "RANKORA.CFG"), DefaultConfigBytes());
+    EXPECT_FALSE(fs::exists(folder / "RANKORA.XY") &&
+                 fs::file_size(folder / "RANKORA.XY") != 28);
+  }
+}
+
+TEST(ModeTable, TheFirstParameterPicksTheMode) {
+  enum Expect { Generation, Editor, Refused };
+  const struct {
+    std::vector<std::string> Args;
+    Expect Mode;
+  } cases[] = {
+      {{}, Generation},        {{"/C"}, Editor},       {{"/c"}, Editor},
+      {{"-C"}, Editor},        {{"/H"}, Editor},       {{"/h"}, Editor},
+      {{"/?"}, Editor},        {{"-?"}, Editor},       {{"/Config"}, Editor},
+      {{"xC"}, Editor},        {{"/X"}, Refused},      {{"/"}, Refused},
+      {{"-"}, Refused},        {{"-X"}, Refused},      {{"A-B"}, Refused},
+      {{"D:/BBS"}, Refused},   {{"x"}, Generation},    {{"ABC"}, Generation},
+      {{"C:\\BBS"}, Generation}, {{"ABC", "/C"}, Generation},
+  };
+  TempFolder folder;
+  WriteWorkingBoard(folder.Path());
+  const std::string config = ReadAll(folder / "RANKORA.CFG");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Args.empty() ? "(none)" : c.Args[0]);
+    fs::remove(folder / "MISC" / "TOP.MSG");
+    const RunResult run = RunIn(folder.Path(), RankoraBinary(), c.Args);
+    switch (c.Mode) {
+      case Generation:
+        EXPECT_EQ(run.ExitCode, 0) << run.Out << run.Err;
+        EXPECT_TRUE(fs::exists(folder / "MISC" / "TOP.MSG"));
+        break;
+      case Editor:
+        EXPECT_EQ(run.ExitCode, 1);
+        EXPECT_NE(run.Err.find("input ended"), std::string::npos) << run.Err;
+        EXPECT_FALSE(fs::exists(folder / "MISC" / "TOP.MSG"));
+        break;
+      case Refused:
+        EXPECT_EQ(run.ExitCode, 1);
+        EXPECT_EQ(run.Out, RefusalText);
+        EXPECT_FALSE(fs::exists(folder / "MISC" / "TOP.MSG"));
+        break;
+    }
+    EXPECT_EQ(ReadAll(folder / "RANKORA.CFG"), config);
+  }
+}
+
+TEST(ModeTable, EditorQuitSavesAndEndsWithZero) {
+  TempFolder folder;
+  WriteWorkingBoard(folder.Path());
+  const RunResult run = RunIn(folder.Path(), RankoraBinary(), {"/C"}, "q");
+  EXPECT_EQ(run.ExitCode, 0) << run.Err;
+  EXPECT_EQ(fs::file_size(folder / "RANKORA.CFG"), 487u);
+}
+
+// The settings file is the sysop's: whatever state it is in, it is never replaced by defaults.
+TEST(ExistingConfig, ReadOnlyStillRunsButIsNeverReplaced) {
+  TempFolder folder;
+  WriteWorkingBoard(folder.Path());
+  const std::string before = ReadAll(folder / "RANKORA.CFG");
+  chmod((folder / "RANKORA.CFG").c_str(), 0444);
+
+  const RunResult generation = RunIn(folder.Path(), RankoraBinary(), {});
+  EXPECT_EQ(generation.ExitCode, 0) << generation.Out << generation.Err;
+  EXPECT_TRUE(fs::exists(folder / "MISC" / "TOP.MSG"));
+  EXPECT_EQ(ReadAll(folder / "RANKORA.CFG"), before);
+
+  // A bulletin edited, then Q: the save is refused, reported, and the file stays as it was.
+  const RunResult editor = RunIn(folder.Path(), RankoraBinary(), {"/C"}, "2n" "q");
+  EXPECT_NE(editor.ExitCode, 0);
+  EXPECT_NE(editor.Err.find("RANKORA.CFG"), std::string::npos) << editor.Err;
+  EXPECT_EQ(ReadAll(folder / "RANKORA.CFG"), before);
+  EXPECT_FALSE(fs::exists(folder / "RANKORA.XY"));
+  struct stat st {};
+  stat((folder / "RANKORA.CFG").c_str(), &st);
+  EXPECT_EQ(st.st_mode & 0777, 0444u);
+}
+
+TEST(ExistingConfig, AFolderNamedLikeTheFileIsRefusedAndLeftAlone) {
+  TempFolder folder;
+  fs::create_directory(folder / "RANKORA.CFG");
+  const RunResult run = RunIn(folder.Path(), RankoraBinary(), {});
+  EXPECT_EQ(run.ExitCode, 1);
+  EXPECT_NE(run.Out.find("RANKORA.CFG"), std::string::npos) << run.Out;
+  EXPECT_TRUE(fs::is_directory(folder / "RANKORA.CFG"));
+  EXPECT_TRUE(fs::is_empty(folder / "RANKORA.CFG"));
+}
+
+TEST(ExistingConfig, UnreadableIsRefusedAndLeftAlone) {
+  if (access("/usr/bin/setpriv", X_OK) != 0) GTEST_SKIP() << "setpriv is needed to drop root";
+  TempFolder folder;
+  WriteWorkingBoard(folder.Path());
+  const std::string before = ReadAll(folder / "RANKORA.CFG");
+  chmod(folder.Path().c_str(), 0777);
+  chmod((folder / "RANKORA.CFG").c_str(), 0200);
+  // Root reads any file, so the program runs as an ordinary user, as a sysop's event would.
+  const RunResult run =
+      RunIn(folder.Path(), "/usr/bin/setpriv",
+            {"--reuid=65534", "--regid=65534", "--clear-groups", RankoraBinary()});
+  EXPECT_EQ(run.ExitCode, 1) << run.Out << run.Err;
+  EXPECT_NE(run.Out.find("RANKORA.CFG"), std::string::npos) << run.Out;
+  chmod((folder / "RANKORA.CFG").c_str(), 0600);
+  EXPECT_EQ(ReadAll(folder / "RANKORA.CFG"), before);
+}
+
+TEST(ExistingConfig, ShorterThanARecordIsDamagedAndLeftAlone) {
+  TempFolder folder;
+  const std::string shortFile = DefaultConfigBytes().substr(0, 486);
+  WriteAll(folder / "RANKORA.CFG", shortFile);
+  const RunResult run = RunIn(folder.Path(), RankoraBinary(), {"/C"});
+  EXPECT_EQ(run.ExitCode, 1);
+  EXPECT_NE(run.Out.find("RANKORA.CFG"), std::string::npos) << run.Out;
+  EXPECT_EQ(ReadAll(folder / "RANKORA.CFG"), shortFile);
+}
+
+TEST(ExistingConfig, LongerThanARecordCountsItsFirst487BytesAndIsSavedAt487) {
+  TempFolder folder;
+  WriteWorkingBoard(folder.Path());
+  WriteAll(folder / "RANKORA.CFG", ReadAll(folder / "RANKORA.CFG") + std::string(100, 'x'));
+  const RunResult generation = RunIn(folder.Path(), RankoraBinary(), {});
+  EXPECT_EQ(generation.ExitCode, 0) << generation.Out << generation.Err;
+  const RunResult editor = RunIn(folder.Path(), RankoraBinary(), {"/C"}, "Q");
+  EXPECT_EQ(editor.ExitCode, 0);
+  EXPECT_EQ(fs::file_size(folder / "RANKORA.CFG"), 487u);
+}
