@@ -1,0 +1,51 @@
+#include "platform/DosPath.h"
+
+namespace {
+
+bool IsSeparator(char c) { return c == '\\' || c == '/'; }
+
+bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+char FoldCase(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
+}  // namespace
+
+DosPath SplitDosPath(std::string_view dosName) {
+  DosPath path;
+  if (dosName.size() >= 2 && IsLetter(dosName[0]) && dosName[1] == ':') {
+    path.Drive = std::string(dosName.substr(0, 2));
+    dosName.remove_prefix(2);
+  }
+  path.Rooted = !dosName.empty() && IsSeparator(dosName.front());
+  std::size_t start = 0;
+  while (start <= dosName.size()) {
+    std::size_t end = start;
+    while (end < dosName.size() && !IsSeparator(dosName[end])) ++end;
+    if (end > start) path.Components.emplace_back(dosName.substr(start, end - start));
+    start = end + 1;
+  }
+  return path;
+}
+
+std::string SlashedPath(std::string_view dosName) {
+  std::string host(dosName);
+  for (char& c : host) {
+    if (c == '\\') c = '/';
+  }
+  return host;
+}
+
+std::string JoinHostPath(std::string_view folder, std::string_view name) {
+  std::string joined(folder);
+  if (!joined.empty() && joined.back() != '/') joined += '/';
+  joined += name;
+  return joined;
+}
+
+bool SameNameIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (FoldCase(a[i]) != FoldCase(b[i])) return false;
+  }
+  return true;
+}

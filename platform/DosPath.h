@@ -1,0 +1,32 @@
+// DosPath: the pure part of turning a stored DOS name ("C:\BBS\RENEGADE.DAT") into a host path.
+// Splits a name into its drive, whether it starts at a root, and its components, and offers the
+// case rule that every resolver shares. Knows nothing of any real file system.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct DosPath {
+  /// "C:" as written (either case), empty when the name has no drive.
+  std::string Drive;
+  /// The name (after its drive, if any) starts with "\" or "/".
+  bool Rooted = false;
+  /// The non-empty parts between separators, in order; "\" and "/" both separate.
+  std::vector<std::string> Components;
+
+  friend bool operator==(const DosPath&, const DosPath&) = default;
+};
+
+/// A drive is a letter and a colon at the very start of the name.
+DosPath SplitDosPath(std::string_view dosName);
+
+/// The host form of a name without any lookup: every "\" turned into "/".
+std::string SlashedPath(std::string_view dosName);
+
+/// Folder joined with one more component; "" is the current folder, "/" the root.
+std::string JoinHostPath(std::string_view folder, std::string_view name);
+
+/// Equal when they differ at most in the case of ASCII letters (DOS names are case-blind; bytes
+/// above 127 are compared as they are).
+bool SameNameIgnoringCase(std::string_view a, std::string_view b);

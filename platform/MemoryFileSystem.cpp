@@ -1,0 +1,254 @@
+#include "platform/MemoryFileSystem.h"
+
+#include <algorithm>
+
+#include "platform/DosPath.h"
+
+namespace {
+
+/// A host path with "." and ".." folded away and no trailing "/", as the host would see it.
+std::string Normalized(std::string_view path) {
+  const bool absolute = !path.empty() && path.front() == '/';
+  std::vector<std::string_view> parts;
+  std::size_t start = 0;
+  while (start <= path.size()) {
+    std::size_t end = path.find('/', start);
+    if (end == std::string_view::npos) end = path.size();
+    const std::string_view part = path.substr(start, end - start);
+    if (part == "..") {
+      if (!parts.empty() && parts.back() != "..") {
+        parts.pop_back();
+      } else if (!absolute) {
+        parts.push_back(part);
+      }
+    } else if (!part.empty() && part != ".") {
+      parts.push_back(part);
+    }
+    start = end + 1;
+  }
+  std::string result = absolute ? "/" : "";
+  for (std::string_view part : parts) result = JoinHostPath(result, part);
+  return result;
+}
+
+std::string ParentOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return {};
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+std::string NameOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+bool IsRoot(const std::string& path) { return path.empty() || path == "/"; }
+
+std::string UpperDrive(std::string_view drive) {
+  std::string upper(drive);
+  for (char& c : upper) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return upper;
+}
+
+}  // namespace
+
+class MemoryFileSystem::Input : public InputFile {
+ public:
+  Input(std::string bytes, const Fault* fault, std::size_t chunk, std::size_t& readCalls)
+      : Bytes_(std::move(bytes)),
+        FailAt_(fault ? fault->AfterBytes : Bytes_.size() + 1),
+        Chunk_(chunk),
+        ReadCalls_(readCalls) {}
+
+  long long Read(std::span<std::uint8_t> buffer) override {
+    ++ReadCalls_;
+    if (Position_ >= FailAt_) return -1;
+    std::size_t count = std::min(buffer.size(), Bytes_.size() - Position_);
+    if (Chunk_ != 0) count = std::min(count, Chunk_);
+    // A fault part way through still delivers the bytes before it, as a real device would.
+    if (FailAt_ < Bytes_.size()) count = std::min(count, FailAt_ - Position_);
+    std::copy_n(Bytes_.begin() + static_cast<std::ptrdiff_t>(Position_), count, buffer.begin());
+    Position_ += count;
+    return static_cast<long long>(count);
+  }
+
+ private:
+  std::string Bytes_;
+  std::size_t Position_ = 0;
+  std::size_t FailAt_;
+  std::size_t Chunk_;
+  std::size_t& ReadCalls_;
+};
+
+void MemoryFileSystem::AddFile(const std::string& hostPath, std::string_view bytes,
+                               bool readOnly) {
+  const std::string path = Normalized(hostPath);
+  AddFolder(ParentOf(path));
+  File& file = Files_[path];
+  file.Bytes = std::string(bytes);
+  file.ReadOnly = readOnly;
+}
+
+void MemoryFileSystem::AddFolder(const std::string& hostPath) {
+  for (std::string path = Normalized(hostPath); !IsRoot(path); path = ParentOf(path)) {
+    Folders_.insert(path);
+  }
+}
+
+void MemoryFileSystem::Remove(const std::string& hostPath) {
+  const std::string path = Normalized(hostPath);
+  Files_.erase(path);
+  Folders_.erase(path);
+}
+
+void MemoryFileSystem::SetReadOnly(const std::string& hostPath, bool readOnly) {
+  const auto it = Files_.find(Normalized(hostPath));
+  if (it != Files_.end()) it->second.ReadOnly = readOnly;
+}
+
+void MemoryFileSystem::SetUnreadable(const std::string& hostPath, bool unreadable) {
+  const auto it = Files_.find(Normalized(hostPath));
+  if (it != Files_.end()) it->second.Unreadable = unreadable;
+}
+
+void MemoryFileSystem::SetFolderReadOnly(const std::string& hostPath, bool readOnly) {
+  if (readOnly) {
+    ReadOnlyFolders_.insert(Normalized(hostPath));
+  } else {
+    ReadOnlyFolders_.erase(Normalized(hostPath));
+  }
+}
+
+void MemoryFileSystem::MapDrive(std::string_view drive, const std::string& hostFolder) {
+  const std::string folder = Normalized(hostFolder);
+  AddFolder(folder);
+  Drives_[UpperDrive(drive)] = folder.empty() ? "." : folder;
+}
+
+bool MemoryFileSystem::HasFile(const std::string& hostPath) const {
+  return Files_.count(Normalized(hostPath)) != 0;
+}
+
+bool MemoryFileSystem::HasFolder(const std::string& hostPath) const {
+  const std::string path = Normalized(hostPath);
+  return IsRoot(path) || Folders_.count(path) != 0;
+}
+
+std::string MemoryFileSystem::Bytes(const std::string& hostPath) const {
+  const auto it = Files_.find(Normalized(hostPath));
+  return it == Files_.end() ? std::string() : it->second.Bytes;
+}
+
+void MemoryFileSystem::InjectFault(FileFault fault, const std::string& hostPath,
+                                   std::size_t faultAfterBytes) {
+  Faults_.push_back({fault, hostPath.empty() ? std::string() : Normalized(hostPath),
+                     faultAfterBytes});
+}
+
+const MemoryFileSystem::Fault* MemoryFileSystem::FindFault(FileFault kind,
+                                                           const std::string& hostPath) const {
+  for (const Fault& fault : Faults_) {
+    if (fault.Kind == kind && (fault.Path.empty() || fault.Path == hostPath)) return &fault;
+  }
+  return nullptr;
+}
+
+EntryKind MemoryFileSystem::KindOf(const std::string& hostPath) {
+  const std::string path = Normalized(hostPath);
+  if (Files_.count(path) != 0) return EntryKind::File;
+  if (IsRoot(path) || Folders_.count(path) != 0) return EntryKind::Folder;
+  return EntryKind::None;
+}
+
+std::vector<std::string> MemoryFileSystem::NamesIn(const std::string& hostFolder) {
+  const std::string folder = Normalized(hostFolder);
+  std::vector<std::string> names;
+  for (const auto& [path, file] : Files_) {
+    if (ParentOf(path) == folder) names.push_back(NameOf(path));
+  }
+  for (const std::string& path : Folders_) {
+    if (ParentOf(path) == folder) names.push_back(NameOf(path));
+  }
+  return names;
+}
+
+std::string MemoryFileSystem::MappedDrive(std::string_view drive) {
+  const auto it = Drives_.find(UpperDrive(drive));
+  return it == Drives_.end() ? std::string() : it->second;
+}
+
+bool MemoryFileSystem::ResolveExisting(std::string_view dosName, std::string& hostPath,
+                                       std::string& message) {
+  return ResolveDosName(*this, dosName, ResolveGoal::Existing, hostPath, message);
+}
+
+bool MemoryFileSystem::ResolveForWrite(std::string_view dosName, std::string& hostPath,
+                                       std::string& message) {
+  return ResolveDosName(*this, dosName, ResolveGoal::ForWrite, hostPath, message);
+}
+
+FileInfo MemoryFileSystem::Stat(const std::string& hostPath) {
+  const std::string path = Normalized(hostPath);
+  FileInfo info;
+  const auto it = Files_.find(path);
+  if (it != Files_.end()) {
+    info.Exists = true;
+    info.OwnerWritable = !it->second.ReadOnly;
+  } else if (KindOf(path) == EntryKind::Folder) {
+    info.Exists = true;
+    info.IsFolder = true;
+    info.OwnerWritable = ReadOnlyFolders_.count(path) == 0;
+  }
+  return info;
+}
+
+std::unique_ptr<InputFile> MemoryFileSystem::OpenRead(const std::string& hostPath,
+                                                      std::string& message) {
+  const std::string path = Normalized(hostPath);
+  auto fail = [&](const char* reason) {
+    message = "Cannot read " + hostPath + ": " + reason + ".";
+    return nullptr;
+  };
+  if (FindFault(FileFault::Open, path)) return fail("the open failed (injected)");
+  const auto it = Files_.find(path);
+  if (it == Files_.end()) {
+    return KindOf(path) == EntryKind::Folder ? fail("it is a folder") : fail("no such file");
+  }
+  if (it->second.Unreadable) return fail("no permission to read it");
+  return std::make_unique<Input>(it->second.Bytes, FindFault(FileFault::Read, path), ReadChunk_,
+                                 ReadCalls_);
+}
+
+bool MemoryFileSystem::ReplaceFile(const std::string& hostPath,
+                                   std::span<const std::uint8_t> bytes, std::string& message) {
+  const std::string path = Normalized(hostPath);
+  const std::string folder = ParentOf(path);
+  auto fail = [&](const std::string& reason) {
+    message = "Cannot write " + hostPath + ": " + reason + ".";
+    return false;
+  };
+  if (KindOf(path) == EntryKind::Folder) return fail("it is a folder");
+  const auto existing = Files_.find(path);
+  if (existing != Files_.end() && existing->second.ReadOnly) return fail("it is read-only");
+  if (KindOf(folder) != EntryKind::Folder) return fail("its folder does not exist");
+  if (ReadOnlyFolders_.count(folder) != 0) return fail("its folder cannot be written");
+  if (FindFault(FileFault::Create, path)) {
+    return fail("the temporary file could not be created (injected)");
+  }
+  if (FindFault(FileFault::Write, path)) return fail("the write failed: disk full (injected)");
+  if (FindFault(FileFault::DieBeforeRename, path)) {
+    // What a crash between the write and the rename leaves behind.
+    const std::string temp =
+        JoinHostPath(folder, "." + NameOf(path) + ".tmp" + std::to_string(++TempCounter_));
+    Files_[temp].Bytes.assign(bytes.begin(), bytes.end());
+    return fail("the program stopped before the rename (injected)");
+  }
+  if (FindFault(FileFault::Rename, path)) return fail("the rename failed (injected)");
+  File& file = Files_[path];
+  file.Bytes.assign(bytes.begin(), bytes.end());
+  Replaced_.push_back(path);
+  return true;
+}

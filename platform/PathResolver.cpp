@@ -1,0 +1,98 @@
+#include "platform/PathResolver.h"
+
+#include "platform/DosPath.h"
+
+namespace {
+
+/// The entry of folder called name: the exact name when it exists at all, else the smallest
+/// name of the wanted kind that differs only in case. Empty when there is none.
+std::string FindEntry(DirectoryView& view, const std::string& folder, const std::string& name,
+                      EntryKind wanted) {
+  std::string exact = JoinHostPath(folder, name);
+  if (view.KindOf(exact) != EntryKind::None) return exact;
+  std::string best;
+  for (const std::string& candidate : view.NamesIn(folder)) {
+    if (!SameNameIgnoringCase(candidate, name)) continue;
+    if (!best.empty() && candidate >= best) continue;
+    const EntryKind kind = view.KindOf(JoinHostPath(folder, candidate));
+    if (kind == EntryKind::None || (wanted != EntryKind::None && kind != wanted)) continue;
+    best = candidate;
+  }
+  return best.empty() ? std::string() : JoinHostPath(folder, best);
+}
+
+std::string UpperCased(std::string text) {
+  for (char& c : text) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return text;
+}
+
+}  // namespace
+
+bool ResolveDosName(DirectoryView& view, std::string_view dosName, ResolveGoal goal,
+                    std::string& hostPath, std::string& message) {
+  const DosPath path = SplitDosPath(dosName);
+  // The path tried, for messages: what was resolved so far, then the rest as written.
+  auto tried = [&](std::string resolved, std::size_t from) {
+    for (std::size_t i = from; i < path.Components.size(); ++i) {
+      resolved = JoinHostPath(resolved, path.Components[i]);
+    }
+    return resolved;
+  };
+  auto fail = [&](const std::string& triedPath, const std::string& reason) {
+    message = std::string(dosName) + " (host path " + triedPath + "): " + reason;
+    return false;
+  };
+
+  std::string current;
+  if (!path.Drive.empty()) {
+    current = view.MappedDrive(path.Drive);
+    if (current.empty()) {
+      current = FindEntry(view, view.CurrentFolder(), path.Drive, EntryKind::Folder);
+      if (current.empty() || view.KindOf(current) != EntryKind::Folder) {
+        return fail(tried(JoinHostPath(view.CurrentFolder(), path.Drive), 0),
+                    "drive " + UpperCased(path.Drive) +
+                        " has no link in the current folder; make a link: ln -s /path/to/drive " +
+                        UpperCased(path.Drive));
+      }
+    }
+  } else if (path.Rooted) {
+    current = "/";
+  } else {
+    current = view.CurrentFolder();
+  }
+
+  const std::size_t count = path.Components.size();
+  if (count == 0 && (goal == ResolveGoal::ForWrite || (path.Drive.empty() && !path.Rooted))) {
+    return fail(tried(current, 0), "no file name");
+  }
+  for (std::size_t i = 0; i + 1 < count; ++i) {
+    const std::string next = FindEntry(view, current, path.Components[i], EntryKind::Folder);
+    if (next.empty()) {
+      const std::string formed = JoinHostPath(current, path.Components[i]);
+      return fail(tried(formed, i + 1), "folder " + formed + " not found");
+    }
+    if (view.KindOf(next) != EntryKind::Folder) {
+      return fail(tried(next, i + 1), next + " is not a folder");
+    }
+    current = next;
+  }
+  if (count == 0) {
+    hostPath = current;
+    return true;
+  }
+
+  const std::string& last = path.Components.back();
+  if (goal == ResolveGoal::Existing) {
+    const std::string found = FindEntry(view, current, last, EntryKind::None);
+    if (found.empty()) return fail(JoinHostPath(current, last), "not found");
+    hostPath = found;
+    return true;
+  }
+  std::string target = FindEntry(view, current, last, EntryKind::File);
+  if (target.empty()) target = JoinHostPath(current, last);
+  if (view.KindOf(target) == EntryKind::Folder) return fail(target, "it is a folder");
+  hostPath = target;
+  return true;
+}
