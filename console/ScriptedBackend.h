@@ -25,10 +25,13 @@ class ScriptedBackend : public ConsoleBackend {
   void Beep() override { ++BeepCount; }
   void UseAlternateScreen() override { AlternateScreenRequested = true; }
   void Finish() override { Finished = true; }
+  bool ShowsScreen() const override { return DrawsScreen; }
 
   /// Keys of the script not read yet.
   std::size_t KeysLeft() const { return Keys_.size() - NextKey_; }
 
+  /// What ShowsScreen answers: false plays a run whose output is not a terminal.
+  bool DrawsScreen = true;
   std::string PlainOutput;
   int BeepCount = 0;
   bool AlternateScreenRequested = false;

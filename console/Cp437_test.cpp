@@ -1,0 +1,51 @@
+#include "console/Cp437.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct GlyphCase {
+  int Byte;
+  std::string Utf8;
+};
+
+TEST(Cp437, GlyphsOfTheBytesTheScreensUse) {
+  const std::vector<GlyphCase> cases = {
+      {0xAF, "»"}, {0xFE, "■"}, {0xDC, "▄"}, {0xDF, "▀"}, {0xDB, "█"}, {0xB0, "░"},
+      {0xB1, "▒"}, {0xB2, "▓"}, {0xC4, "─"}, {0xB3, "│"}, {0xDA, "┌"}, {0xBF, "┐"},
+      {0xC0, "└"}, {0xD9, "┘"}, {0xCD, "═"}, {0xC3, "├"}, {0xB4, "┤"}, {0xF7, "≈"},
+      {0x00, " "}, {0x01, "☺"}, {0x07, "•"}, {0x0A, "◙"}, {0x0D, "♪"}, {0x1B, "←"},
+      {0x1F, "▼"}, {0x20, " "}, {0x41, "A"}, {0x7E, "~"}, {0x7F, "⌂"}, {0x80, "Ç"},
+      {0x9E, "₧"}, {0xE1, "ß"}, {0xE6, "µ"}, {0xFB, "√"}, {0xFD, "²"}, {0xFF, "\u00A0"},
+  };
+  for (const GlyphCase& c : cases) {
+    EXPECT_EQ(Cp437ToUtf8(static_cast<std::uint8_t>(c.Byte)), c.Utf8) << std::hex << c.Byte;
+  }
+}
+
+TEST(Cp437, EveryByteButZeroComesBackFromItsGlyph) {
+  std::string all;
+  for (int b = 1; b < 256; ++b) all.push_back(static_cast<char>(b));
+  const std::string utf8 = Cp437TextToUtf8(all);
+  EXPECT_EQ(Utf8TextToCp437(utf8), all);
+  // Zero shares the blank's glyph, so it comes back as a blank.
+  EXPECT_EQ(Utf8TextToCp437(Cp437ToUtf8(0)), " ");
+
+  std::set<std::string_view> distinct;
+  for (int b = 1; b < 256; ++b) distinct.insert(Cp437ToUtf8(static_cast<std::uint8_t>(b)));
+  EXPECT_EQ(distinct.size(), 255u);
+}
+
+TEST(Cp437, TypedCharactersWithoutAByte) {
+  EXPECT_EQ(Cp437FromCodePoint(0x20AC), -1);  // euro sign
+  EXPECT_EQ(Cp437FromCodePoint(0x1F600), -1);
+  EXPECT_EQ(Cp437FromCodePoint(0x03B2), 0xE1);  // beta typed for the sharp s
+  EXPECT_EQ(Utf8TextToCp437("a€b\xC3"), "a?b?");
+  EXPECT_EQ(Utf8TextToCp437("Enter your choice » "), "Enter your choice \xAF ");
+}
+
+}  // namespace
