@@ -1,0 +1,100 @@
+#include "console/KeyDecoder.h"
+
+#include <cstdint>
+
+#include "console/ConsoleBackend.h"
+#include "console/Cp437.h"
+
+namespace {
+
+constexpr std::uint8_t Bs = 8;
+constexpr std::uint8_t Lf = 10;
+constexpr std::uint8_t Cr = 13;
+constexpr std::uint8_t Esc = 27;
+constexpr std::uint8_t Del = 127;
+
+std::uint8_t ByteAt(const std::string& s, std::size_t i) { return static_cast<std::uint8_t>(s[i]); }
+
+bool IsContinuation(std::uint8_t b) { return (b & 0xC0) == 0x80; }
+
+}  // namespace
+
+void KeyDecoder::Push(std::string_view bytes) { Pending_.append(bytes); }
+
+int KeyDecoder::Take(std::size_t count, int key) {
+  AfterCr_ = count == 1 && ByteAt(Pending_, 0) == Cr;
+  Pending_.erase(0, count);
+  return key;
+}
+
+std::optional<int> KeyDecoder::Next(bool inputIdle) {
+  for (;;) {
+    if (Pending_.empty()) return std::nullopt;
+    const std::uint8_t b = ByteAt(Pending_, 0);
+    switch (b) {
+      case Esc:
+        return NextEscape(inputIdle);
+      case Del:
+        return Take(1, Bs);
+      case Cr:
+        return Take(1, Cr);
+      case Lf:
+        if (AfterCr_) {
+          // The LF of a CR LF pair: the CR was the Enter already.
+          Take(1, 0);
+          continue;
+        }
+        return Take(1, Cr);
+      default:
+        break;
+    }
+    if (b >= 0xC2 && b <= 0xF4) return NextUtf8(inputIdle);
+    // ASCII, and bytes that cannot start a UTF-8 character: taken as code page 437 bytes.
+    return Take(1, b);
+  }
+}
+
+std::optional<int> KeyDecoder::NextEscape(bool inputIdle) {
+  if (Pending_.size() < 2) {
+    if (!inputIdle) return std::nullopt;
+    return Take(1, Esc);
+  }
+  const std::uint8_t introducer = ByteAt(Pending_, 1);
+  if (introducer != '[' && introducer != 'O') return Take(1, Esc);  // Esc, then another key
+  std::size_t i = 2;
+  // The Linux console sends its first function keys as ESC [ [ letter.
+  if (introducer == '[' && Pending_.size() > 2 && ByteAt(Pending_, 2) == '[') i = 3;
+  for (; i < Pending_.size(); ++i) {
+    const std::uint8_t x = ByteAt(Pending_, i);
+    if (x >= 0x40 && x <= 0x7E) return Take(i + 1, KeyNoCharacter);
+    if (x < 0x20 || x > 0x3F) return Take(i, KeyNoCharacter);  // cut short by another key
+  }
+  if (!inputIdle) return std::nullopt;
+  return Take(Pending_.size(), KeyNoCharacter);
+}
+
+std::optional<int> KeyDecoder::NextUtf8(bool inputIdle) {
+  const std::uint8_t lead = ByteAt(Pending_, 0);
+  const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+  char32_t cp = lead & (0x7F >> length);
+  for (std::size_t k = 1; k < length; ++k) {
+    if (k >= Pending_.size()) {
+      if (!inputIdle) return std::nullopt;
+      return Take(1, lead);
+    }
+    const std::uint8_t next = ByteAt(Pending_, k);
+    if (!IsContinuation(next)) return Take(1, lead);
+    cp = (cp << 6) | (next & 0x3F);
+  }
+  const bool shortest = (length == 3 && cp >= 0x800) || (length == 4 && cp >= 0x10000) || length == 2;
+  const int byte = shortest && cp <= 0x10FFFF ? Cp437FromCodePoint(cp) : -1;
+  return Take(length, byte < 0 ? KeyNoCharacter : byte);
+}
+
+std::vector<int> DecodeKeys(std::string_view bytes) {
+  KeyDecoder decoder;
+  decoder.Push(bytes);
+  std::vector<int> keys;
+  while (std::optional<int> key = decoder.Next(true)) keys.push_back(*key);
+  return keys;
+}
