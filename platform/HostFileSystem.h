@@ -1,0 +1,65 @@
+// HostFileSystem: the FileSystem of the machine the program runs on.
+// DOS names resolve by the walk of PathResolver.h against the real folders: a drive "C:" is the
+// entry named "C:" or "c:" in the current folder, normally a link the sysop makes with
+// `ln -s /srv/bbs C:`. A file is replaced atomically: written to a new temporary file
+// ".NAME.tmpXXXXXX" in its folder, flushed to the disk, then renamed over the old one, so a
+// crash or a full disk never leaves a truncated file. A file or folder whose owner write bit is
+// clear counts as read-only and is never replaced, even for root; a file whose owner read bit is
+// clear counts as unreadable, likewise.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "platform/FileSystem.h"
+#include "platform/PathResolver.h"
+
+/// The low-level steps of a replace, one virtual call each, so that tests can make any step fail
+/// or stop the process between two steps. The default implementations are the real system calls.
+/// A "crash" between the write and the rename is a Rename that fails and a Remove that leaves the
+/// temporary file where it is. Each step returns false with a reason (the system's error text).
+class FileOps {
+ public:
+  using Handle = std::intptr_t;
+  virtual ~FileOps() = default;
+  /// Creates a new temporary file beside target under a name no other file has. keepMode >= 0
+  /// gives the new file those permission bits (those of the file it replaces).
+  virtual bool CreateTemp(const std::string& target, int keepMode, Handle& handle,
+                          std::string& tempPath, std::string& reason);
+  /// Writes every byte.
+  virtual bool Write(Handle handle, std::span<const std::uint8_t> bytes, std::string& reason);
+  virtual bool Sync(Handle handle, std::string& reason);
+  /// The handle is gone afterwards even when this fails.
+  virtual bool Close(Handle handle, std::string& reason);
+  virtual bool Rename(const std::string& from, const std::string& to, std::string& reason);
+  virtual void Remove(const std::string& path);
+
+ private:
+  unsigned TempCounter_ = 0;
+};
+
+class HostFileSystem : public FileSystem, private DirectoryView {
+ public:
+  /// Names without a drive are relative to currentFolder ("" is the process's current folder);
+  /// ops, when given, must outlive this object.
+  explicit HostFileSystem(std::string currentFolder = {}, FileOps* ops = nullptr);
+
+  bool ResolveExisting(std::string_view dosName, std::string& hostPath,
+                       std::string& message) override;
+  bool ResolveForWrite(std::string_view dosName, std::string& hostPath,
+                       std::string& message) override;
+  FileInfo Stat(const std::string& hostPath) override;
+  std::unique_ptr<InputFile> OpenRead(const std::string& hostPath, std::string& message) override;
+  bool ReplaceFile(const std::string& hostPath, std::span<const std::uint8_t> bytes,
+                   std::string& message) override;
+
+ private:
+  EntryKind KindOf(const std::string& hostPath) override;
+  std::vector<std::string> NamesIn(const std::string& hostFolder) override;
+  std::string CurrentFolder() override { return CurrentFolder_; }
+
+  std::string CurrentFolder_;
+  FileOps OwnOps_;
+  FileOps& Ops_;
+};
