@@ -1,0 +1,63 @@
+#include "console/AnsiRenderer.h"
+
+#include <array>
+
+#include "console/Cp437.h"
+
+namespace {
+
+// PC colours count blue, green, cyan, red; ANSI counts red, green, yellow, blue.
+constexpr std::array<int, 8> AnsiColour = {0, 4, 2, 6, 1, 5, 3, 7};
+
+void AppendCursorPosition(std::string& out, int row, int column) {
+  out += "\x1b[";
+  out += std::to_string(row);
+  out += ';';
+  out += std::to_string(column);
+  out += 'H';
+}
+
+}  // namespace
+
+std::string AnsiSgr(std::uint8_t attribute) {
+  const int foreground = attribute & 0x0F;
+  const int background = (attribute >> 4) & 0x07;
+  std::string sgr = "\x1b[0;";
+  sgr += std::to_string((foreground < 8 ? 30 : 90) + AnsiColour[foreground & 7]);
+  sgr += ';';
+  sgr += std::to_string(40 + AnsiColour[background]);
+  if (attribute & 0x80) sgr += ";5";
+  sgr += 'm';
+  return sgr;
+}
+
+std::string RenderScreenUpdate(const ScreenPage* before, const ScreenPage& after, int cursorColumn,
+                               int cursorRow) {
+  std::string out = "\x1b[?25l";  // hidden while drawing, so it does not flicker across
+  if (before == nullptr) out += "\x1b[H\x1b[2J";
+  // Where the terminal's cursor is (0: not known) and the attribute it draws in (-1: not known).
+  int atRow = 0;
+  int atColumn = 0;
+  int currentAttribute = -1;
+  for (int row = 1; row <= ScreenRows; ++row) {
+    for (int column = 1; column <= ScreenColumns; ++column) {
+      const std::uint8_t ch = after.Char(row, column);
+      const std::uint8_t attr = after.Attr(row, column);
+      if (before != nullptr && before->Char(row, column) == ch && before->Attr(row, column) == attr) {
+        continue;
+      }
+      if (row != atRow || column != atColumn) AppendCursorPosition(out, row, column);
+      if (attr != currentAttribute) {
+        out += AnsiSgr(attr);
+        currentAttribute = attr;
+      }
+      out += Cp437ToUtf8(ch);
+      atRow = row;
+      // After the last column the terminal holds a pending wrap; only a fresh position is safe.
+      atColumn = column < ScreenColumns ? column + 1 : 0;
+    }
+  }
+  AppendCursorPosition(out, cursorRow, cursorColumn);
+  out += "\x1b[?25h";
+  return out;
+}
