@@ -1,0 +1,123 @@
+#include "data/ConfigRecord.h"
+
+#include <string_view>
+
+namespace {
+
+// Offsets of the stored record; bulletin b and sub-bulletin s count from 1.
+constexpr std::size_t RenegadePathAt = 0;
+constexpr std::size_t RankColorAt = 41;
+constexpr std::size_t NameColorAt = 42;
+constexpr std::size_t PointColorAt = 43;
+constexpr std::size_t ScoreColorAt = 44;
+constexpr std::size_t HeaderNumberAt = 45;
+constexpr std::size_t ActiveAt(std::size_t b) { return 45 + b; }
+constexpr std::size_t BulletinFilenameAt(std::size_t b) { return 44 + 9 * b; }
+constexpr std::size_t ContentsAt(std::size_t b) { return 115 + b; }
+constexpr std::size_t BackgroundAt(std::size_t b) { return 122 + b; }
+/// X of sub-bulletin s (A-E only) of bulletin b; Y is the next byte.
+constexpr std::size_t CoordinateAt(std::size_t b, std::size_t s) {
+  return 130 + 10 * (b - 1) + 2 * (s - 1);
+}
+constexpr std::size_t StoredPairs = 5;  // A-E
+constexpr std::size_t BinFilenameAt(std::size_t b) { return 191 + 9 * b; }
+constexpr std::size_t TitleAt(std::size_t s) { return 232 + 31 * s; }
+constexpr std::size_t UsersToListAt(std::size_t s) { return 479 + s; }
+
+static_assert(UsersToListAt(SubBulletinCount) == ConfigRecordSize - 1);
+
+using Bytes = std::array<std::uint8_t, ConfigRecordSize>;
+
+template <std::size_t N>
+void Put(const ShortString<N>& text, Bytes& bytes, std::size_t at) {
+  text.Encode(std::span<std::uint8_t, N + 1>(bytes.data() + at, N + 1));
+}
+
+template <std::size_t N>
+void Get(ShortString<N>& text, std::span<const std::uint8_t, ConfigRecordSize> bytes,
+         std::size_t at) {
+  text.Decode(std::span<const std::uint8_t, N + 1>(bytes.data() + at, N + 1));
+}
+
+// Sub-bulletin order, A to G; "Dowloaders" is how the board has always spelled it.
+constexpr std::string_view DefaultTitles[SubBulletinCount] = {
+    "Top Uploaders in K",      "Top Downloaders in K", "Top Uploaders in Files",
+    "Top Dowloaders in Files", "Top Posters",          "Top Callers",
+    "Top Post/Call Ratios",
+};
+
+}  // namespace
+
+bool HasLetter(const ConfigRecord& config, int b, char letter) {
+  if (b < 1 || b > BulletinCount || letter < 'A' || letter > 'G') return false;
+  const int bit = letter - 64;
+  return (config.Contents[static_cast<std::size_t>(b - 1)] >> bit & 1) != 0;
+}
+
+std::array<std::uint8_t, ConfigRecordSize> EncodeConfig(const ConfigRecord& config) {
+  Bytes bytes{};
+  Put(config.RenegadePath, bytes, RenegadePathAt);
+  bytes[RankColorAt] = config.RankColor;
+  bytes[NameColorAt] = config.NameColor;
+  bytes[PointColorAt] = config.PointColor;
+  bytes[ScoreColorAt] = config.ScoreColor;
+  bytes[HeaderNumberAt] = config.HeaderNumber;
+  for (std::size_t b = 1; b <= BulletinCount; ++b) {
+    bytes[ActiveAt(b)] = config.Active[b - 1];
+    Put(config.BulletinFilename[b - 1], bytes, BulletinFilenameAt(b));
+    bytes[ContentsAt(b)] = config.Contents[b - 1];
+    bytes[BackgroundAt(b)] = config.Background[b - 1];
+    for (std::size_t s = 1; s <= StoredPairs; ++s) {
+      bytes[CoordinateAt(b, s)] = config.Coordinates[b - 1][s - 1].X;
+      bytes[CoordinateAt(b, s) + 1] = config.Coordinates[b - 1][s - 1].Y;
+    }
+    Put(config.BinFilename[b - 1], bytes, BinFilenameAt(b));
+  }
+  for (std::size_t s = 1; s <= SubBulletinCount; ++s) {
+    Put(config.Title[s - 1], bytes, TitleAt(s));
+    bytes[UsersToListAt(s)] = config.UsersToList[s - 1];
+  }
+  return bytes;
+}
+
+void DecodeConfig(std::span<const std::uint8_t, ConfigRecordSize> bytes, ConfigRecord& config) {
+  Get(config.RenegadePath, bytes, RenegadePathAt);
+  config.RankColor = bytes[RankColorAt];
+  config.NameColor = bytes[NameColorAt];
+  config.PointColor = bytes[PointColorAt];
+  config.ScoreColor = bytes[ScoreColorAt];
+  config.HeaderNumber = bytes[HeaderNumberAt];
+  for (std::size_t b = 1; b <= BulletinCount; ++b) {
+    config.Active[b - 1] = bytes[ActiveAt(b)];
+    Get(config.BulletinFilename[b - 1], bytes, BulletinFilenameAt(b));
+    config.Contents[b - 1] = bytes[ContentsAt(b)];
+    config.Background[b - 1] = bytes[BackgroundAt(b)];
+    for (std::size_t s = 1; s <= StoredPairs; ++s) {
+      config.Coordinates[b - 1][s - 1] = {bytes[CoordinateAt(b, s)],
+                                          bytes[CoordinateAt(b, s) + 1]};
+    }
+    Get(config.BinFilename[b - 1], bytes, BinFilenameAt(b));
+  }
+  for (std::size_t s = 1; s <= SubBulletinCount; ++s) {
+    Get(config.Title[s - 1], bytes, TitleAt(s));
+    config.UsersToList[s - 1] = bytes[UsersToListAt(s)];
+  }
+}
+
+ConfigRecord DefaultConfig() {
+  ConfigRecord config;
+  config.RankColor = 2;
+  config.NameColor = 10;
+  config.PointColor = 8;
+  config.ScoreColor = 15;
+  config.HeaderNumber = 1;
+  for (std::size_t b = 0; b < BulletinCount; ++b) {
+    config.BulletinFilename[b].Assign("N/A");
+    config.BinFilename[b].Assign("N/A");
+  }
+  for (std::size_t s = 0; s < SubBulletinCount; ++s) {
+    config.Title[s].Assign(DefaultTitles[s]);
+    config.UsersToList[s] = 10;
+  }
+  return config;
+}
