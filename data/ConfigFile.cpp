@@ -1,0 +1,127 @@
+#include "data/ConfigFile.h"
+
+#include <array>
+
+namespace {
+
+// RANKORA.XY: for bulletin b = 1..7 the four bytes X, Y of F, then X, Y of G.
+constexpr std::size_t FirstCompanionPair = 5;  // F, counted from 0
+constexpr std::size_t CompanionPairs = 2;      // F and G
+
+std::array<std::uint8_t, CompanionFileSize> EncodeCompanion(const ConfigRecord& config) {
+  std::array<std::uint8_t, CompanionFileSize> bytes{};
+  std::size_t at = 0;
+  for (const auto& pairs : config.Coordinates) {
+    for (std::size_t s = FirstCompanionPair; s < FirstCompanionPair + CompanionPairs; ++s) {
+      bytes[at++] = pairs[s].X;
+      bytes[at++] = pairs[s].Y;
+    }
+  }
+  return bytes;
+}
+
+/// A shorter companion gives its pairs as far as it goes; the missing ones are 0.
+void DecodeCompanion(std::string_view bytes, ConfigRecord& config) {
+  auto byteAt = [&](std::size_t at) {
+    return at < bytes.size() ? static_cast<std::uint8_t>(bytes[at]) : std::uint8_t{0};
+  };
+  std::size_t at = 0;
+  for (auto& pairs : config.Coordinates) {
+    for (std::size_t s = FirstCompanionPair; s < FirstCompanionPair + CompanionPairs; ++s) {
+      pairs[s] = {byteAt(at), byteAt(at + 1)};
+      at += 2;
+    }
+  }
+}
+
+std::span<const std::uint8_t> AsBytes(std::string_view text) {
+  return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
+}
+
+/// One line: what went wrong, then that nothing was saved.
+std::string NotSaved(std::string reason) {
+  if (!reason.empty() && reason.back() == '.') reason.pop_back();
+  return reason + "; the settings were not saved.";
+}
+
+/// A file that exists and is read-only, or is a folder, cannot be replaced; empty when it can.
+std::string WhyNotReplaceable(FileSystem& files, const std::string& hostPath) {
+  const FileInfo info = files.Stat(hostPath);
+  if (!info.Exists) return {};
+  if (info.IsFolder) return "Cannot write " + hostPath + ": it is a folder";
+  if (!info.OwnerWritable) return "Cannot write " + hostPath + ": it is read-only";
+  return {};
+}
+
+}  // namespace
+
+ConfigLoadResult LoadConfig(FileSystem& files, ConfigRecord& config) {
+  ConfigLoadResult result;
+  std::string hostPath;
+  std::string message;
+  if (!files.ResolveExisting(ConfigFileName, hostPath, message)) {
+    result.Status = ConfigLoadStatus::Missing;
+    result.Message = std::string(ConfigFileName) + " was not found in the current folder.";
+    return result;
+  }
+  std::string bytes;
+  if (!ReadFileStart(files, hostPath, ConfigRecordSize, bytes, message)) {
+    result.Status = ConfigLoadStatus::Unreadable;
+    result.Message = message;
+    return result;
+  }
+  if (bytes.size() < ConfigRecordSize) {
+    result.Status = ConfigLoadStatus::Damaged;
+    result.Message = hostPath + " is damaged: it holds " + std::to_string(bytes.size()) +
+                     " of its " + std::to_string(ConfigRecordSize) +
+                     " bytes. Delete it to start from the defaults.";
+    return result;
+  }
+  ConfigRecord loaded = config;
+  DecodeConfig(AsBytes(bytes).first<ConfigRecordSize>(), loaded);
+
+  std::string companion;
+  std::string companionPath;
+  if (files.ResolveExisting(CompanionFileName, companionPath, message) &&
+      !ReadFileStart(files, companionPath, CompanionFileSize, companion, message)) {
+    // Going on with zero pairs would lose the stored ones at the next save.
+    result.Status = ConfigLoadStatus::Unreadable;
+    result.Message = message;
+    return result;
+  }
+  DecodeCompanion(companion, loaded);
+  config = loaded;
+  result.Status = ConfigLoadStatus::Loaded;
+  return result;
+}
+
+bool SaveConfig(FileSystem& files, const ConfigRecord& config, std::string& message) {
+  std::string configPath;
+  std::string companionPath;
+  if (!files.ResolveForWrite(ConfigFileName, configPath, message) ||
+      !files.ResolveForWrite(CompanionFileName, companionPath, message)) {
+    message = NotSaved(message);
+    return false;
+  }
+  // Both are checked before either is written, so that a refusal leaves the pair as it was.
+  for (const std::string* path : {&configPath, &companionPath}) {
+    const std::string why = WhyNotReplaceable(files, *path);
+    if (!why.empty()) {
+      message = NotSaved(why);
+      return false;
+    }
+  }
+  const auto record = EncodeConfig(config);
+  const auto companion = EncodeCompanion(config);
+  if (!files.ReplaceFile(configPath, record, message) ||
+      !files.ReplaceFile(companionPath, companion, message)) {
+    message = NotSaved(message);
+    return false;
+  }
+  return true;
+}
+
+bool WriteDefaultConfig(FileSystem& files, ConfigRecord& config, std::string& message) {
+  config = DefaultConfig();
+  return SaveConfig(files, config, message);
+}
