@@ -16,6 +16,11 @@ bool UsesBinFile(const ConfigRecord& config, int b);
 /// false, with a message naming the file, when it is missing, unreadable or shorter than 4000.
 bool LoadBackground(FileSystem& files, const ConfigRecord& config, int b, ScreenPage& page,
                     std::string& message);
+/// Copies the rows of sub-bulletin page s (1..7) that bulletin b shows into output: rows 1 to
+/// N + 4 at column 1 of the cursor's row (Header), or rows 5 to N + 4 with the top-left at the
+/// X/Y pair of s in b (any other Background); N is ListBound. Only columns 1-51 are taken.
+void PlaceSubBulletin(int b, int s, const ConfigRecord& config, const SubBulletinPages& pages,
+                      ScreenPage& output, PageCursor& cursor);
 /// Builds bulletin b in output. background is the loaded ".BIN" screen when UsesBinFile(b),
 /// otherwise ignored.
 void ComposeBulletin(int b, const ConfigRecord& config, const SubBulletinPages& pages,

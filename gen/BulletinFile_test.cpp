@@ -1,0 +1,141 @@
+#include "gen/BulletinFile.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "gen/TestPages.h"
+#include "platform/MemoryFileSystem.h"
+
+namespace {
+
+using test_pages::ClearedPage;
+using test_pages::Put;
+
+// Colour codes by what they show.
+const std::string Black = "|000";
+const std::string Grey = "|007";
+const std::string White = "|015";
+const std::string BlackOnBlue = "|016";
+const std::string YellowOnBlue = "|030";
+const std::string BlinkingBlack = "|128";
+const std::string BlinkingWhiteOnGrey = "|255";
+const std::string CRLF = "\r\n";
+
+std::string Encode(const ScreenPage& page) {
+  std::string out(MaxBulletinBytes, '\0');
+  out.resize(EncodeBulletin(page, out.data()));
+  return out;
+}
+
+TEST(EncodeBulletinTest, TheExampleFile) {
+  ScreenPage page = ClearedPage();
+  Put(page, 1, 1, "Hi", 15);
+  Put(page, 3, 1, " ", 0);
+  Put(page, 3, 2, "X", 30);
+  EXPECT_EQ(Encode(page), "@7" + White + "Hi" + CRLF + CRLF + Black + " " + YellowOnBlue + "X" + CRLF);
+}
+
+TEST(EncodeBulletinTest, BlankPagesGiveOnlyTheSignature) {
+  EXPECT_EQ(Encode(ClearedPage()), "@7");
+  ScreenPage page = ClearedPage();
+  Put(page, 4, 80, "Z", 15);  // column 80 never reaches the file
+  Put(page, 5, 79, " ", 0x87);
+  EXPECT_EQ(Encode(page), "@7");
+}
+
+struct BlankCase {
+  const char* What;
+  std::string Cells;
+  std::uint8_t Attr;
+  std::string Expected;
+};
+
+TEST(EncodeBulletinTest, OnlySpacesOnBlackAreBlank) {
+  const BlankCase cases[] = {
+      {"grey space at the end", " ", 7, "@7" + White + "X" + CRLF},
+      {"blinking space at the end", " ", 128, "@7" + White + "X" + CRLF},
+      {"space on blue at the end", " ", 16, "@7" + White + "X" + BlackOnBlue + " " + CRLF},
+      {"all bits but the background", " ", 0x8F, "@7" + White + "X" + CRLF},
+      {"NUL is content", std::string("  \0", 3), 0,
+       "@7" + White + "X" + Black + std::string("  \0", 3) + CRLF},
+      {"bar and control bytes unchanged", "|\r\x1B", 255,
+       "@7" + White + "X" + BlinkingWhiteOnGrey + "|\r\x1B" + CRLF},
+  };
+  for (const BlankCase& c : cases) {
+    ScreenPage page = ClearedPage();
+    Put(page, 1, 1, "X", 15);
+    Put(page, 1, 2, c.Cells, c.Attr);
+    EXPECT_EQ(Encode(page), c.Expected) << c.What;
+  }
+}
+
+TEST(EncodeBulletinTest, TheFirstCharacterAlwaysGetsItsCode) {
+  ScreenPage page = ClearedPage();
+  Put(page, 1, 1, std::string_view("\0", 1), 0);
+  EXPECT_EQ(Encode(page), "@7" + Black + std::string(1, '\0') + CRLF);
+}
+
+TEST(EncodeBulletinTest, ColourCodesOnlyWhereTheColourChanges) {
+  ScreenPage page = ClearedPage();
+  Put(page, 1, 1, "ab", 7);
+  Put(page, 2, 1, "cd", 7);  // no code: grey is still in force
+  Put(page, 2, 4, "e", 7);   // the blank cell between is written as a space in black
+  Put(page, 3, 2, "f", 128);
+  EXPECT_EQ(Encode(page), "@7" + Grey + "ab" + CRLF + "cd" + Black + " " + Grey + "e" + CRLF +
+                              Black + " " + BlinkingBlack + "f" + CRLF);
+}
+
+TEST(EncodeBulletinTest, AFullPageGives25Lines) {
+  ScreenPage page = ClearedPage();
+  for (int row = 1; row <= ScreenRows; ++row) Put(page, row, 1, std::string(80, 'w'), 15);
+  const std::string row79(79, 'w');
+  std::string expected = "@7" + White;
+  for (int row = 1; row <= ScreenRows; ++row) expected += row79 + CRLF;
+  EXPECT_EQ(Encode(page), expected);
+}
+
+TEST(EncodeBulletinTest, AChangeAtEveryCellFillsTheBufferExactly) {
+  ScreenPage page;
+  // A checkerboard of two colours: every cell differs from the one written before it, across
+  // the row ends too, since column 80 is skipped.
+  for (int i = 0; i < ScreenCells; ++i) {
+    page.SetCell(i, 'c', static_cast<std::uint8_t>((i / 80 + i % 80) % 2 + 1));
+  }
+  EXPECT_EQ(Encode(page).size(), MaxBulletinBytes);
+}
+
+class WriteBulletinFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Files.AddFolder("C:/BBS");
+    Page = ClearedPage();
+    Put(Page, 1, 1, "Hi", 15);
+  }
+  MemoryFileSystem Files;
+  ScreenPage Page;
+  std::string HostPath, Message;
+};
+
+TEST_F(WriteBulletinFileTest, ReplacesTheFileWithTheEncodedPage) {
+  Files.AddFile("C:/BBS/BUL1.MSG", "old bulletin");
+  ASSERT_TRUE(WriteBulletinFile(Files, Page, "C:\\BBS\\BUL1.MSG", HostPath, Message)) << Message;
+  EXPECT_EQ(HostPath, "C:/BBS/BUL1.MSG");
+  EXPECT_EQ(Files.Bytes(HostPath), "@7" + White + "Hi" + CRLF);
+  EXPECT_EQ(Files.Replaced(), std::vector<std::string>{"C:/BBS/BUL1.MSG"});
+}
+
+TEST_F(WriteBulletinFileTest, FailuresNameTheFileAndKeepTheOldOne) {
+  EXPECT_FALSE(WriteBulletinFile(Files, Page, "C:\\NOWHERE\\BUL1.MSG", HostPath, Message));
+  EXPECT_NE(Message.find("BUL1.MSG"), std::string::npos) << Message;
+
+  Files.AddFile("C:/BBS/BUL2.MSG", "old bulletin");
+  Files.InjectFault(FileFault::Write);
+  Message.clear();
+  EXPECT_FALSE(WriteBulletinFile(Files, Page, "C:\\BBS\\BUL2.MSG", HostPath, Message));
+  EXPECT_NE(Message.find("BUL2.MSG"), std::string::npos) << Message;
+  EXPECT_EQ(Files.Bytes("C:/BBS/BUL2.MSG"), "old bulletin");
+}
+
+}  // namespace

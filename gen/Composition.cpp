@@ -1,0 +1,62 @@
+#include "gen/Composition.h"
+
+#include <algorithm>
+
+#include "gen/TopLists.h"
+
+namespace {
+
+/// Composition takes only these columns of a sub-bulletin page: longer values are cut here.
+constexpr int PlacedColumns = 51;
+/// Rows 1-3 hold the header box and row 4 is empty; ranked line j is on row HeaderRows + j.
+constexpr int HeaderRows = 4;
+
+}  // namespace
+
+bool UsesBinFile(const ConfigRecord& config, int b) {
+  return config.Background[static_cast<std::size_t>(b - 1)] == BinFile;
+}
+
+bool LoadBackground(FileSystem& files, const ConfigRecord& config, int b, ScreenPage& page,
+                    std::string& message) {
+  // The ".BIN" name has no directory: it is looked for in the current folder.
+  const std::string dosName =
+      std::string(config.BinFilename[static_cast<std::size_t>(b - 1)].View()) + ".BIN";
+  std::string hostPath;
+  if (!files.ResolveExisting(dosName, hostPath, message)) return false;
+  std::string bytes;
+  if (!ReadFileStart(files, hostPath, ScreenBytes, bytes, message)) return false;
+  if (bytes.size() < ScreenBytes) {
+    message = "Background screen " + dosName + " (" + hostPath + ") holds " +
+              std::to_string(bytes.size()) + " bytes; a screen needs " +
+              std::to_string(ScreenBytes) + ".";
+    return false;
+  }
+  std::copy_n(bytes.begin(), ScreenBytes, page.Bytes.begin());
+  return true;
+}
+
+void PlaceSubBulletin(int b, int s, const ConfigRecord& config, const SubBulletinPages& pages,
+                      ScreenPage& output, PageCursor& cursor) {
+  const int n = ListBound(config, s);
+  const ScreenPage& source = pages[static_cast<std::size_t>(s - 1)];
+  if (config.Background[static_cast<std::size_t>(b - 1)] == Header) {
+    // Stacked at the cursor, which the previous block left one empty row below itself.
+    CopyBlock(1, 1, PlacedColumns, n + HeaderRows, 1, cursor.Row, source, output, cursor);
+    return;
+  }
+  const XYPair at =
+      config.Coordinates[static_cast<std::size_t>(b - 1)][static_cast<std::size_t>(s - 1)];
+  CopyBlock(1, HeaderRows + 1, PlacedColumns, n + HeaderRows, at.X, at.Y, source, output, cursor);
+}
+
+void ComposeBulletin(int b, const ConfigRecord& config, const SubBulletinPages& pages,
+                     const ScreenPage& background, ScreenPage& output, PageCursor& cursor) {
+  ClearPage(output, cursor);
+  if (UsesBinFile(config, b)) output = background;
+  for (int s = 1; s <= SubBulletinCount; ++s) {
+    if (HasLetter(config, b, static_cast<char>('A' + s - 1))) {
+      PlaceSubBulletin(b, s, config, pages, output, cursor);
+    }
+  }
+}

@@ -1,0 +1,70 @@
+#include "gen/TopLists.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+constexpr int PostsPerCallList = 7;
+
+/// a > b for list G. A quotient with no calls is 0. Cross-multiplying the 16-bit counters in
+/// 64 bits gives exactly the order of the quotients, with 1/2 and 2/4 equal.
+bool QuotientGreater(const TopEntry& a, const TopEntry& b) {
+  if (a.Calls == 0) return false;
+  if (b.Calls == 0) return a.Posts > 0;
+  return std::uint64_t{a.Posts} * b.Calls > std::uint64_t{b.Posts} * a.Calls;
+}
+
+bool Greater(int s, const TopEntry& a, const TopEntry& b) {
+  if (s == PostsPerCallList) return QuotientGreater(a, b);
+  return a.Value > b.Value;
+}
+
+}  // namespace
+
+int ListBound(const ConfigRecord& config, int s) {
+  return std::min<int>(config.UsersToList[static_cast<std::size_t>(s - 1)], MaxRankedLines);
+}
+
+void InitTopLists(TopLists& lists) {
+  for (TopList& list : lists) list.Entries.fill(TopEntry{});
+}
+
+void RankUser(TopLists& lists, const ConfigRecord& config, const UserRecord& user) {
+  TopEntry entry;
+  entry.Name = user.Name;
+  entry.Posts = user.Posts;
+  entry.Calls = user.Calls;
+  const std::int32_t values[SubBulletinCount] = {
+      user.UploadKb, user.DownloadKb, user.UploadFiles, user.DownloadFiles,
+      user.Posts,    user.Calls,      0};
+  for (int s = 1; s <= SubBulletinCount; ++s) {
+    entry.Value = values[s - 1];
+    InsertRanked(lists[static_cast<std::size_t>(s - 1)], s, ListBound(config, s), entry);
+  }
+}
+
+void InsertRanked(TopList& list, int s, int n, const TopEntry& entry) {
+  // Shifting writes entry n + 1, so the 25 entries allow a bound of at most 24.
+  n = std::clamp(n, 0, TopListEntries - 1);
+  if (n == 0) return;
+  auto& entries = list.Entries;
+  // The list is in descending order: a value that does not beat the last shown entry beats none.
+  if (!Greater(s, entry, entries[static_cast<std::size_t>(n - 1)])) return;
+  int j = 1;
+  while (!Greater(s, entry, entries[static_cast<std::size_t>(j - 1)])) ++j;
+  for (int k = n; k >= j; --k) entries[static_cast<std::size_t>(k)] = entries[static_cast<std::size_t>(k - 1)];
+  entries[static_cast<std::size_t>(j - 1)] = entry;
+}
+
+int FormatValue(const TopEntry& entry, int s, char* out) {
+  if (s != PostsPerCallList) return std::snprintf(out, 16, "%ld", static_cast<long>(entry.Value));
+  // Hundredths rounded with an exact half going up, from the counters themselves: binary
+  // floating point would show 3 posts in 200 calls (exactly 0.015) as 0.01.
+  std::uint64_t hundredths = 0;
+  if (entry.Calls != 0) {
+    hundredths = (std::uint64_t{entry.Posts} * 200 + entry.Calls) / (std::uint64_t{entry.Calls} * 2);
+  }
+  return std::snprintf(out, 16, "%lu.%02lu", static_cast<unsigned long>(hundredths / 100),
+                       static_cast<unsigned long>(hundredths % 100));
+}
