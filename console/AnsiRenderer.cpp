@@ -43,9 +43,9 @@ std::string RenderScreenUpdate(const ScreenPage* before, const ScreenPage& after
     for (int column = 1; column <= ScreenColumns; ++column) {
       const std::uint8_t ch = after.Char(row, column);
       const std::uint8_t attr = after.Attr(row, column);
-      if (before != nullptr && before->Char(row, column) == ch && before->Attr(row, column) == attr) {
-        continue;
-      }
+      const bool unchanged =
+          before != nullptr && before->Char(row, column) == ch && before->Attr(row, column) == attr;
+      if (unchanged) continue;
       if (row != atRow || column != atColumn) AppendCursorPosition(out, row, column);
       if (attr != currentAttribute) {
         out += AnsiSgr(attr);

@@ -4,14 +4,12 @@
 #include <limits>
 #include <string>
 
+#include "console/ControlBytes.h"
+
 namespace {
 
-constexpr std::uint8_t Bel = 7;
-constexpr std::uint8_t Bs = 8;
-constexpr std::uint8_t Lf = 10;
-constexpr std::uint8_t Cr = 13;
-constexpr std::uint8_t Esc = 27;
-constexpr std::uint8_t Del = 127;
+using namespace ControlByte;
+
 constexpr std::uint8_t Blank = ' ';
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }

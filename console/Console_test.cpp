@@ -324,7 +324,8 @@ TEST(ConsoleReadNumber, ParsesTheFirstWord) {
 }
 
 TEST(ConsoleReadNumber, LowEightBitsForAByteSetting) {
-  const std::vector<std::pair<std::string, int>> cases = {{"300\r", 44}, {"-1\r", 255}, {"256\r", 0}};
+  const std::vector<std::pair<std::string, int>> cases = {
+      {"300\r", 44}, {"-1\r", 255}, {"256\r", 0}};
   for (const auto& [keys, expect] : cases) {
     FullScreenConsole t(keys);
     EXPECT_EQ(static_cast<std::uint8_t>(t.Con.ReadNumber()), expect) << keys;

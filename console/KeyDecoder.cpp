@@ -3,15 +3,12 @@
 #include <cstdint>
 
 #include "console/ConsoleBackend.h"
+#include "console/ControlBytes.h"
 #include "console/Cp437.h"
 
 namespace {
 
-constexpr std::uint8_t Bs = 8;
-constexpr std::uint8_t Lf = 10;
-constexpr std::uint8_t Cr = 13;
-constexpr std::uint8_t Esc = 27;
-constexpr std::uint8_t Del = 127;
+using namespace ControlByte;
 
 std::uint8_t ByteAt(const std::string& s, std::size_t i) { return static_cast<std::uint8_t>(s[i]); }
 
@@ -86,7 +83,8 @@ std::optional<int> KeyDecoder::NextUtf8(bool inputIdle) {
     if (!IsContinuation(next)) return Take(1, lead);
     cp = (cp << 6) | (next & 0x3F);
   }
-  const bool shortest = (length == 3 && cp >= 0x800) || (length == 4 && cp >= 0x10000) || length == 2;
+  const char32_t smallest = length == 2 ? 0x80 : length == 3 ? 0x800 : 0x10000;
+  const bool shortest = cp >= smallest;  // an overlong form is no character
   const int byte = shortest && cp <= 0x10FFFF ? Cp437FromCodePoint(cp) : -1;
   return Take(length, byte < 0 ? KeyNoCharacter : byte);
 }
