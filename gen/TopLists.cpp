@@ -44,6 +44,11 @@ void RankUser(TopLists& lists, const ConfigRecord& config, const UserRecord& use
   }
 }
 
+bool BuildTopLists(InputFile& userFile, const ConfigRecord& config, TopLists& lists) {
+  InitTopLists(lists);
+  return ScanUsers(userFile, [&](const UserRecord& user) { RankUser(lists, config, user); });
+}
+
 void InsertRanked(TopList& list, int s, int n, const TopEntry& entry) {
   // Shifting writes entry n + 1, so the 25 entries allow a bound of at most 24.
   n = std::clamp(n, 0, TopListEntries - 1);

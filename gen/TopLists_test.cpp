@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/MemoryFileSystem.h"
+
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -199,6 +202,39 @@ TEST(FormatValueTest, CountsArePlainDecimal) {
     const int length = FormatValue(entry, A, out);
     EXPECT_EQ(std::string(out, static_cast<std::size_t>(length)), text);
   }
+}
+
+/// One USERS.DAT record with a name, the flags word and the post and call counters.
+std::string StoredUser(std::string_view name, std::uint16_t flags, std::uint16_t posts,
+                       std::uint16_t calls) {
+  std::string record(UserRecordSize, '\0');
+  record[0] = static_cast<char>(name.size());
+  record.replace(1, name.size(), name);
+  auto put16 = [&](std::size_t at, std::uint16_t value) {
+    record[at] = static_cast<char>(value & 0xFF);
+    record[at + 1] = static_cast<char>(value >> 8);
+  };
+  put16(373, flags);
+  put16(427, calls);
+  put16(429, posts);
+  return record;
+}
+
+TEST(BuildTopListsTest, RanksTheUsersOfTheFileInFileOrder) {
+  MemoryFileSystem files;
+  files.AddFile("USERS.DAT", StoredUser("RECORD ZERO", 0, 900, 9) + StoredUser("SYSOP", 0, 800, 8) +
+                                 StoredUser("ALICE", 0x0001, 5, 0) + StoredUser("EVE", 0x0002, 99, 1) +
+                                 StoredUser("BOB", 0x0200, 7, 2) + StoredUser("CAROL", 0, 7, 4));
+  std::string message;
+  std::unique_ptr<InputFile> file = files.OpenRead("USERS.DAT", message);
+  ASSERT_NE(file, nullptr) << message;
+  TopLists lists;
+  lists[4].Entries[0].Name.Assign("LEFT OVER");
+  ASSERT_TRUE(BuildTopLists(*file, ConfigListing(10), lists));
+  const auto name = [&](int s, int j) { return std::string(lists[s - 1].Entries[j - 1].Name.View()); };
+  EXPECT_EQ((Names{name(E, 1), name(E, 2), name(E, 3), name(E, 4)}),
+            (Names{"BOB", "CAROL", "ALICE", "<Nobody>"}));
+  EXPECT_EQ((Names{name(G, 1), name(G, 2), name(G, 3)}), (Names{"BOB", "CAROL", "<Nobody>"}));
 }
 
 }  // namespace
