@@ -4,8 +4,8 @@
 #include <sys/stat.h>
 
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <iterator>
 
 #include "platform/HostFileSystem.h"
@@ -28,8 +28,8 @@ ConfigRecord Edited() {
   config.Background[2] = BinFile;
   config.BinFilename[2].Assign("BACK");
   config.Coordinates[2][0] = {3, 4};
-  config.Coordinates[2][5] = {5, 6};   // F
-  config.Coordinates[6][6] = {79, 25}; // G of the last bulletin
+  config.Coordinates[2][5] = {5, 6};    // F
+  config.Coordinates[6][6] = {79, 25};  // G of the last bulletin
   config.Title[4].Assign("Chatterboxes");
   config.UsersToList[4] = 21;
   return config;
@@ -41,7 +41,7 @@ TEST(ConfigFileTest, SaveWritesTheRecordAndTheCompanionAndLoadReadsThemBack) {
   ASSERT_TRUE(SaveConfig(files, Edited(), message)) << message;
   EXPECT_EQ(files.Bytes("RANKORA.CFG"), Stored(Edited()));
   std::string companion(28, '\0');
-  companion[8] = 5;    // bulletin 3: X, Y of F
+  companion[8] = 5;  // bulletin 3: X, Y of F
   companion[9] = 6;
   companion[26] = 79;  // bulletin 7: X, Y of G
   companion[27] = 25;
@@ -142,11 +142,16 @@ TEST(ConfigFileTest, UnreadableFilesAreRefusedWithTheReason) {
   const Case cases[] = {
       {"no permission", [](MemoryFileSystem& f) { f.SetUnreadable("RANKORA.CFG", true); },
        "Cannot read RANKORA.CFG: no permission to read it."},
-      {"a folder", [](MemoryFileSystem& f) { f.Remove("RANKORA.CFG"); f.AddFolder("RANKORA.CFG"); },
+      {"a folder",
+       [](MemoryFileSystem& f) {
+         f.Remove("RANKORA.CFG");
+         f.AddFolder("RANKORA.CFG");
+       },
        "Cannot read RANKORA.CFG: it is a folder."},
       {"companion", [](MemoryFileSystem& f) { f.SetUnreadable("RANKORA.XY", true); },
        "Cannot read RANKORA.XY: no permission to read it."},
-      {"read error", [](MemoryFileSystem& f) { f.InjectFault(FileFault::Read, "RANKORA.CFG", 100); },
+      {"read error",
+       [](MemoryFileSystem& f) { f.InjectFault(FileFault::Read, "RANKORA.CFG", 100); },
        "Cannot read RANKORA.CFG: a read failed."},
   };
   for (const Case& c : cases) {
@@ -203,8 +208,8 @@ TEST(ConfigFileTest, FailedWritesKeepTheOldFilesAndNameTheFile) {
     std::string message;
     EXPECT_FALSE(SaveConfig(files, DefaultConfig(), message));
     EXPECT_EQ(message, c.Message);
-    EXPECT_EQ(files.Bytes(c.Path), std::string(c.Path) == "RANKORA.XY" ? std::string(28, '\1')
-                                                                       : Stored(Edited()));
+    EXPECT_EQ(files.Bytes(c.Path),
+              std::string(c.Path) == "RANKORA.XY" ? std::string(28, '\1') : Stored(Edited()));
     ConfigRecord config;
     EXPECT_EQ(LoadConfig(files, config).Status, ConfigLoadStatus::Loaded);
   }

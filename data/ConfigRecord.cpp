@@ -93,8 +93,7 @@ void DecodeConfig(std::span<const std::uint8_t, ConfigRecordSize> bytes, ConfigR
     config.Contents[b - 1] = bytes[ContentsAt(b)];
     config.Background[b - 1] = bytes[BackgroundAt(b)];
     for (std::size_t s = 1; s <= StoredPairs; ++s) {
-      config.Coordinates[b - 1][s - 1] = {bytes[CoordinateAt(b, s)],
-                                          bytes[CoordinateAt(b, s) + 1]};
+      config.Coordinates[b - 1][s - 1] = {bytes[CoordinateAt(b, s)], bytes[CoordinateAt(b, s) + 1]};
     }
     Get(config.BinFilename[b - 1], bytes, BinFilenameAt(b));
   }

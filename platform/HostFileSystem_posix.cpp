@@ -1,5 +1,3 @@
-#include "platform/HostFileSystem.h"
-
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -8,6 +6,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+
+#include "platform/HostFileSystem.h"
 
 namespace {
 

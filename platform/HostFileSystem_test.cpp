@@ -61,7 +61,7 @@ class HostFolder : public ::testing::Test {
 };
 
 struct MapCase {
-  const char* Link;     ///< name of the drive link in the current folder
+  const char* Link;  ///< name of the drive link in the current folder
   const char* DosName;
   const char* Existing;  ///< host path relative to the current folder, nullptr: unresolved
 };
@@ -198,8 +198,8 @@ class FailingOps : public FileOps {
 
 TEST_F(HostFolder, EveryFailedStepLeavesTheOldFileWhole) {
   const std::string target = Current + "/RANKORA.CFG";
-  for (auto step : {FailingOps::AtCreate, FailingOps::AtWrite, FailingOps::AtSync, FailingOps::AtClose,
-                    FailingOps::AtRename, FailingOps::AtDie}) {
+  for (auto step : {FailingOps::AtCreate, FailingOps::AtWrite, FailingOps::AtSync,
+                    FailingOps::AtClose, FailingOps::AtRename, FailingOps::AtDie}) {
     Put(target, "old settings");
     FailingOps ops(step);
     HostFileSystem files(Current, &ops);
@@ -236,8 +236,8 @@ TEST_F(HostFolder, ReadOnlyFileAndFolderAreRefusedEvenForRoot) {
   fs::create_directory(locked);
   fs::permissions(locked, fs::perms(0555));
   EXPECT_FALSE(files.ReplaceFile(locked + "/B.MSG", AsBytes("x"), message));
-  EXPECT_EQ(message, "Cannot write " + locked + "/B.MSG: its folder " + locked +
-                         " cannot be written.");
+  EXPECT_EQ(message,
+            "Cannot write " + locked + "/B.MSG: its folder " + locked + " cannot be written.");
   EXPECT_TRUE(NamesIn(locked).empty());
 }
 

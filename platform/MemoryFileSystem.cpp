@@ -83,8 +83,7 @@ class MemoryFileSystem::Input : public InputFile {
   std::size_t& ReadCalls_;
 };
 
-void MemoryFileSystem::AddFile(const std::string& hostPath, std::string_view bytes,
-                               bool readOnly) {
+void MemoryFileSystem::AddFile(const std::string& hostPath, std::string_view bytes, bool readOnly) {
   const std::string path = Normalized(hostPath);
   AddFolder(ParentOf(path));
   File& file = Files_[path];
@@ -144,8 +143,8 @@ std::string MemoryFileSystem::Bytes(const std::string& hostPath) const {
 
 void MemoryFileSystem::InjectFault(FileFault fault, const std::string& hostPath,
                                    std::size_t faultAfterBytes) {
-  Faults_.push_back({fault, hostPath.empty() ? std::string() : Normalized(hostPath),
-                     faultAfterBytes});
+  Faults_.push_back(
+      {fault, hostPath.empty() ? std::string() : Normalized(hostPath), faultAfterBytes});
 }
 
 const MemoryFileSystem::Fault* MemoryFileSystem::FindFault(FileFault kind,
@@ -222,8 +221,8 @@ std::unique_ptr<InputFile> MemoryFileSystem::OpenRead(const std::string& hostPat
                                  ReadCalls_);
 }
 
-bool MemoryFileSystem::ReplaceFile(const std::string& hostPath,
-                                   std::span<const std::uint8_t> bytes, std::string& message) {
+bool MemoryFileSystem::ReplaceFile(const std::string& hostPath, std::span<const std::uint8_t> bytes,
+                                   std::string& message) {
   const std::string path = Normalized(hostPath);
   const std::string folder = ParentOf(path);
   auto fail = [&](const std::string& reason) {

@@ -146,8 +146,8 @@ TEST(MemoryFileSystemTest, ReplaceRefusesReadOnlyFilesAndUnwritableFolders) {
 }
 
 TEST(MemoryFileSystemTest, EveryInjectedFaultLeavesTheOldFileWhole) {
-  for (FileFault fault : {FileFault::Create, FileFault::Write, FileFault::Rename,
-                          FileFault::DieBeforeRename}) {
+  for (FileFault fault :
+       {FileFault::Create, FileFault::Write, FileFault::Rename, FileFault::DieBeforeRename}) {
     for (const char* faultPath : {"C:/BBS/RENEGADE.DAT", ""}) {
       MemoryFileSystem files = Board();
       files.InjectFault(fault, faultPath);
@@ -156,8 +156,8 @@ TEST(MemoryFileSystemTest, EveryInjectedFaultLeavesTheOldFileWhole) {
       EXPECT_EQ(files.Bytes("C:/BBS/RENEGADE.DAT"), "R");
       EXPECT_NE(message.find("C:/BBS/RENEGADE.DAT"), std::string::npos) << message;
       // Only a "crash" leaves its temporary file behind.
-      EXPECT_EQ(files.Files().size(), Board().Files().size() +
-                                          (fault == FileFault::DieBeforeRename ? 1 : 0));
+      EXPECT_EQ(files.Files().size(),
+                Board().Files().size() + (fault == FileFault::DieBeforeRename ? 1 : 0));
       // A fault for another path does not touch this one.
       files.ClearFaults();
       files.InjectFault(fault, "C:/BBS/OTHER");

@@ -1,0 +1,105 @@
+#include "data/BbsFiles.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+// USERS.DAT offsets within a record.
+constexpr std::size_t NameAt = 0;
+constexpr std::size_t UserFlagsAt = 373;
+constexpr std::size_t UploadKbAt = 409;
+constexpr std::size_t DownloadKbAt = 413;
+constexpr std::size_t UploadFilesAt = 423;
+constexpr std::size_t DownloadFilesAt = 425;
+constexpr std::size_t CallsAt = 427;
+constexpr std::size_t PostsAt = 429;
+
+// RENEGADE.DAT offsets within its first record.
+constexpr std::size_t UserFileDirAt = 0;
+constexpr std::size_t BulletinDirAt = 41;
+
+constexpr const char* UserFileName = "USERS.DAT";
+
+using Record = std::span<const std::uint8_t, UserRecordSize>;
+
+std::uint16_t Uint16At(Record bytes, std::size_t at) {
+  return static_cast<std::uint16_t>(bytes[at] | bytes[at + 1] << 8);
+}
+
+std::int32_t Int32At(Record bytes, std::size_t at) {
+  const std::uint32_t value = static_cast<std::uint32_t>(bytes[at]) |
+                              static_cast<std::uint32_t>(bytes[at + 1]) << 8 |
+                              static_cast<std::uint32_t>(bytes[at + 2]) << 16 |
+                              static_cast<std::uint32_t>(bytes[at + 3]) << 24;
+  return static_cast<std::int32_t>(value);
+}
+
+}  // namespace
+
+void DecodeUser(std::span<const std::uint8_t, UserRecordSize> bytes, UserRecord& user) {
+  user.Name.Decode(bytes.subspan<NameAt, decltype(user.Name)::StoredSize>());
+  user.UserFlags = Uint16At(bytes, UserFlagsAt);
+  user.UploadKb = Int32At(bytes, UploadKbAt);
+  user.DownloadKb = Int32At(bytes, DownloadKbAt);
+  user.UploadFiles = Uint16At(bytes, UploadFilesAt);
+  user.DownloadFiles = Uint16At(bytes, DownloadFilesAt);
+  user.Calls = Uint16At(bytes, CallsAt);
+  user.Posts = Uint16At(bytes, PostsAt);
+}
+
+bool ReadBbsConfig(FileSystem& files, std::string_view renegadePath, BbsConfigRecord& bbs,
+                   std::string& message) {
+  std::string hostPath;
+  if (!files.ResolveExisting(renegadePath, hostPath, message)) return false;
+  std::string bytes;
+  if (!ReadFileStart(files, hostPath, BbsConfigRecordSize, bytes, message)) return false;
+  if (bytes.size() < BbsConfigUsedBytes) {
+    message = std::string(renegadePath) + " (host path " + hostPath + ") is too short: it holds " +
+              std::to_string(bytes.size()) + " bytes, and the two folder names take " +
+              std::to_string(BbsConfigUsedBytes) + ".";
+    return false;
+  }
+  const std::span<const std::uint8_t> stored(reinterpret_cast<const std::uint8_t*>(bytes.data()),
+                                             BbsConfigUsedBytes);
+  bbs.UserFileDir.Decode(stored.subspan<UserFileDirAt, 41>());
+  bbs.BulletinDir.Decode(stored.subspan<BulletinDirAt, 41>());
+  return true;
+}
+
+std::unique_ptr<InputFile> OpenUserFile(FileSystem& files, const BbsConfigRecord& bbs,
+                                        std::string& message) {
+  // The stored folder is a plain prefix: "C:\BBS" gives "C:\BBSUSERS.DAT", as on the board.
+  const std::string dosName = std::string(bbs.UserFileDir.View()) + UserFileName;
+  std::string hostPath;
+  if (!files.ResolveExisting(dosName, hostPath, message)) return nullptr;
+  return files.OpenRead(hostPath, message);
+}
+
+bool UserScanner::Next(UserRecord& user) {
+  for (;;) {
+    while (Offset_ + UserRecordSize <= Filled_) {
+      const Record record(Block_.data() + Offset_, UserRecordSize);
+      Offset_ += UserRecordSize;
+      if (RecordNumber_++ < FirstRankedUser) continue;
+      DecodeUser(record, user);
+      if (!user.Excluded()) return true;
+    }
+    // What is left at the end of the file is a partial record, never ranked.
+    if (Ended_) return false;
+    const std::size_t left = Filled_ - Offset_;
+    std::memmove(Block_.data(), Block_.data() + Offset_, left);
+    Filled_ = left;
+    Offset_ = 0;
+    // Fill the block; a read may come back short without being at the end.
+    while (Filled_ < Block_.size()) {
+      const long long got = File_.Read(std::span(Block_).subspan(Filled_));
+      if (got <= 0) {
+        Ended_ = true;
+        Failed_ = got < 0;
+        break;
+      }
+      Filled_ += static_cast<std::size_t>(got);
+    }
+  }
+}

@@ -1,0 +1,231 @@
+#include "data/BbsFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/MemoryFileSystem.h"
+
+namespace {
+
+struct User {
+  std::string Name;
+  std::uint16_t Flags = 0;
+  std::int32_t UploadKb = 0;
+  std::int32_t DownloadKb = 0;
+  std::uint16_t UploadFiles = 0;
+  std::uint16_t DownloadFiles = 0;
+  std::uint16_t Calls = 0;
+  std::uint16_t Posts = 0;
+};
+
+void PutLittleEndian(std::string& bytes, std::size_t at, std::uint32_t value, int width) {
+  for (int i = 0; i < width; ++i) bytes[at + i] = static_cast<char>(value >> (8 * i) & 0xFF);
+}
+
+/// One 1567-byte record; the bytes the program does not use hold noise.
+std::string Stored(const User& user) {
+  std::string bytes(1567, '\xCC');
+  bytes[0] = static_cast<char>(user.Name.size());
+  bytes.replace(1, user.Name.size(), user.Name);
+  PutLittleEndian(bytes, 373, user.Flags, 2);
+  PutLittleEndian(bytes, 409, static_cast<std::uint32_t>(user.UploadKb), 4);
+  PutLittleEndian(bytes, 413, static_cast<std::uint32_t>(user.DownloadKb), 4);
+  PutLittleEndian(bytes, 423, user.UploadFiles, 2);
+  PutLittleEndian(bytes, 425, user.DownloadFiles, 2);
+  PutLittleEndian(bytes, 427, user.Calls, 2);
+  PutLittleEndian(bytes, 429, user.Posts, 2);
+  return bytes;
+}
+
+std::string Board(const std::vector<User>& users) {
+  std::string bytes;
+  for (const User& user : users) bytes += Stored(user);
+  return bytes;
+}
+
+/// The names the scan hands over, in order; ok is false when a read failed.
+std::vector<std::string> Scanned(MemoryFileSystem& files, bool& ok) {
+  std::string message;
+  auto file = files.OpenRead("USERS.DAT", message);
+  std::vector<std::string> names;
+  ok = ScanUsers(*file, [&](const UserRecord& user) { names.emplace_back(user.Name.View()); });
+  return names;
+}
+
+std::vector<User> Numbered(int count) {
+  std::vector<User> users;
+  for (int i = 0; i < count; ++i) users.push_back({"U" + std::to_string(i)});
+  return users;
+}
+
+std::vector<std::string> NamesFrom(int first, int end) {
+  std::vector<std::string> names;
+  for (int i = first; i < end; ++i) names.push_back("U" + std::to_string(i));
+  return names;
+}
+
+TEST(UserRecordTest, DecodesTheCountersLittleEndian) {
+  const std::string bytes = Stored({"JOHN DOE", 0x0201, -2, 0x12345678, 65535, 258, 1000, 7});
+  UserRecord user;
+  DecodeUser(std::span<const std::uint8_t, UserRecordSize>(
+                 reinterpret_cast<const std::uint8_t*>(bytes.data()), UserRecordSize),
+             user);
+  EXPECT_EQ(user.Name.View(), "JOHN DOE");
+  EXPECT_EQ(user.UserFlags, 0x0201);
+  EXPECT_EQ(user.UploadKb, -2);
+  EXPECT_EQ(user.DownloadKb, 0x12345678);
+  EXPECT_EQ(user.UploadFiles, 65535);
+  EXPECT_EQ(user.DownloadFiles, 258);
+  EXPECT_EQ(user.Calls, 1000);
+  EXPECT_EQ(user.Posts, 7);
+  EXPECT_FALSE(user.Excluded());
+}
+
+TEST(UserRecordTest, NameLengthAboveTheWidthTakesTheFirst36Characters) {
+  std::string bytes = Stored({std::string(36, 'N')});
+  bytes[0] = '\x50';
+  bytes[37] = 'X';  // the first unused byte after the name
+  UserRecord user;
+  DecodeUser(std::span<const std::uint8_t, UserRecordSize>(
+                 reinterpret_cast<const std::uint8_t*>(bytes.data()), UserRecordSize),
+             user);
+  EXPECT_EQ(user.Name.View(), std::string(36, 'N'));
+}
+
+TEST(UserScannerTest, SkipsTheFirstTwoRecordsExcludedUsersAndATrailingPart) {
+  MemoryFileSystem files;
+  files.AddFile("USERS.DAT", Board({{"SYSOP", 0, 99999, 99999, 999, 999, 999, 999},
+                                    {"GUEST", 0, 88888},
+                                    {"FLAG 1", 0x0002, 77777},
+                                    {"FLAG 0", 0x0001},
+                                    {"FLAG 9", 0x0200},
+                                    {"FLAGS 0 AND 1", 0x0003},
+                                    {"ALL BUT 1", 0xFFFD}}) +
+                                 Stored({"PARTIAL"}).substr(0, 1000));
+  bool ok = false;
+  EXPECT_EQ(Scanned(files, ok), (std::vector<std::string>{"FLAG 0", "FLAG 9", "ALL BUT 1"}));
+  EXPECT_TRUE(ok);
+}
+
+TEST(UserScannerTest, FilesOfAtMostTwoRecordsRankNobody) {
+  for (const std::string& bytes :
+       {std::string(), Board(Numbered(1)), Board(Numbered(2)), Board(Numbered(2)) + "x",
+        Board(Numbered(3)).substr(0, 3 * 1567 - 1)}) {
+    MemoryFileSystem files;
+    files.AddFile("USERS.DAT", bytes);
+    bool ok = false;
+    EXPECT_TRUE(Scanned(files, ok).empty()) << bytes.size();
+    EXPECT_TRUE(ok);
+  }
+}
+
+TEST(UserScannerTest, ReadsInBlocksAcrossBoundariesAndShortReads) {
+  for (const int count : {3, 64, 65, 66, 128, 130, 200}) {
+    for (const std::size_t chunk : {0, 1, 1567, 5000}) {
+      MemoryFileSystem files;
+      files.AddFile("USERS.DAT", Board(Numbered(count)) + std::string(1566, '\0'));
+      files.SetReadChunk(chunk);
+      bool ok = false;
+      EXPECT_EQ(Scanned(files, ok), NamesFrom(2, count)) << count << " records, chunk " << chunk;
+      EXPECT_TRUE(ok);
+      if (chunk == 0) {
+        // One read per block of 64 records and one that meets the end, not one per record.
+        EXPECT_EQ(files.ReadCalls(),
+                  static_cast<std::size_t>((count * 1567 + 1566) / (64 * 1567) + 2))
+            << count;
+      }
+    }
+  }
+}
+
+TEST(UserScannerTest, AReadErrorEndsTheScanAndIsReported) {
+  MemoryFileSystem files;
+  files.AddFile("USERS.DAT", Board(Numbered(130)));
+  files.InjectFault(FileFault::Read, "USERS.DAT", 70 * 1567 + 5);
+  bool ok = true;
+  // The records read whole before the error are handed over; nothing after it.
+  EXPECT_EQ(Scanned(files, ok), NamesFrom(2, 70));
+  EXPECT_FALSE(ok);
+}
+
+TEST(BbsConfigTest, ReadsTheTwoFoldersFromTheFirstBytes) {
+  std::string head(82, '\0');
+  head[0] = 7;
+  head.replace(1, 7, "C:\\BBS\\");
+  head[41] = 60;  // above 40: the full width, and nothing of the next field
+  head.replace(42, 40, std::string(40, 'D'));
+  struct Case {
+    std::size_t Size;
+    bool Read;
+  };
+  for (const Case c :
+       {Case{0, false}, Case{81, false}, Case{82, true}, Case{7031, true}, Case{9000, true}}) {
+    MemoryFileSystem files;
+    files.AddFile("C:/RG/RENEGADE.DAT", (head + std::string(9000, 'z')).substr(0, c.Size));
+    // Nothing past the first record is ever read.
+    files.InjectFault(FileFault::Read, "C:/RG/RENEGADE.DAT", 7031);
+    BbsConfigRecord bbs;
+    bbs.UserFileDir.Assign("KEEP");
+    std::string message;
+    EXPECT_EQ(ReadBbsConfig(files, "C:\\RG\\RENEGADE.DAT", bbs, message), c.Read) << c.Size;
+    if (c.Read) {
+      EXPECT_EQ(bbs.UserFileDir.View(), "C:\\BBS\\") << message;
+      EXPECT_EQ(bbs.BulletinDir.View(), std::string(40, 'D'));
+    } else {
+      EXPECT_EQ(message,
+                "C:\\RG\\RENEGADE.DAT (host path C:/RG/RENEGADE.DAT) is too short: it "
+                "holds " +
+                    std::to_string(c.Size) + " bytes, and the two folder names take 82.");
+      EXPECT_EQ(bbs.UserFileDir.View(), "KEEP");
+    }
+  }
+}
+
+TEST(BbsConfigTest, MissingOrUnreadableFilesAreNamed) {
+  MemoryFileSystem files;
+  files.AddFolder("C:/RG");
+  files.AddFile("C:/RG/LOCKED.DAT", std::string(7031, '\0'));
+  files.SetUnreadable("C:/RG/LOCKED.DAT", true);
+  BbsConfigRecord bbs;
+  std::string message;
+  EXPECT_FALSE(ReadBbsConfig(files, "C:\\RG\\RENEGADE.DAT", bbs, message));
+  EXPECT_EQ(message, "C:\\RG\\RENEGADE.DAT (host path C:/RG/RENEGADE.DAT): not found");
+  EXPECT_FALSE(ReadBbsConfig(files, "C:\\RG\\LOCKED.DAT", bbs, message));
+  EXPECT_EQ(message, "Cannot read C:/RG/LOCKED.DAT: no permission to read it.");
+}
+
+TEST(UserFileTest, TheFolderIsAPlainPrefix) {
+  struct Case {
+    const char* Folder;
+    const char* HostPath;  ///< nullptr: not found
+  };
+  const Case cases[] = {
+      {"C:\\BBS\\", "C:/BBS/USERS.DAT"}, {"c:\\bbs\\", "C:/BBS/USERS.DAT"},
+      {"C:\\BBS", "C:/BBSUSERS.DAT"},    {"", "USERS.DAT"},
+      {"C:\\NONE\\", nullptr},
+  };
+  for (const Case& c : cases) {
+    MemoryFileSystem files;
+    files.AddFile("C:/BBS/USERS.DAT", "in the folder");
+    files.AddFile("C:/BBSUSERS.DAT", "beside it");
+    files.AddFile("USERS.DAT", "here");
+    BbsConfigRecord bbs;
+    bbs.UserFileDir.Assign(c.Folder);
+    std::string message;
+    auto file = OpenUserFile(files, bbs, message);
+    ASSERT_EQ(file != nullptr, c.HostPath != nullptr) << c.Folder << ": " << message;
+    if (c.HostPath) {
+      std::uint8_t buffer[32];
+      const long long got = file->Read(buffer);
+      EXPECT_EQ(std::string(buffer, buffer + got), files.Bytes(c.HostPath));
+    } else {
+      EXPECT_EQ(message,
+                "C:\\NONE\\USERS.DAT (host path C:/NONE/USERS.DAT): folder C:/NONE not "
+                "found");
+    }
+  }
+}
+
+}  // namespace
