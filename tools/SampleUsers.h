@@ -1,0 +1,38 @@
+// The users of a sample board: a fixed cast of about sixty invented callers whose counters show
+// what the bulletins have to handle (an excluded user, posts without calls, ties, a six-digit
+// kilobyte count, a name of the full 36 characters), or any number of random users for big
+// boards. Also the encoder of a USERS.DAT record, the program itself only ever decodes them.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "data/BbsFiles.h"
+
+/// Writes user into a 1567-byte USERS.DAT record at the stored offsets, little-endian. Bytes the
+/// program never reads are zero.
+void EncodeUser(const UserRecord& user, std::span<std::uint8_t, UserRecordSize> record);
+
+/// Records 0 and 1 of every board: Renegade keeps no caller there and the program never ranks
+/// them, so record 1 (the sysop) carries counters that would top every list if it did.
+UserRecord PlaceholderUser(int record);
+
+/// The fixed cast of the sample board, in file order (records 2 onwards).
+std::vector<UserRecord> SampleUsers();
+
+/// Deterministic random users: the same seed gives the same sequence on every platform.
+class RandomUsers {
+ public:
+  explicit RandomUsers(std::uint64_t seed) : State_(seed) {}
+  /// The next user: a made-up handle and counters spread the way a real board's are, a few
+  /// heavy callers and traders among many occasional ones; about one in a hundred is excluded.
+  void Next(UserRecord& user);
+
+ private:
+  std::uint64_t NextBits();
+  std::uint64_t Below(std::uint64_t bound);  ///< 0 .. bound - 1
+  /// 0 .. 2^magnitudes - 2, each power of two as likely as the next: a long tail.
+  std::uint64_t Spread(int magnitudes);
+  std::uint64_t State_;
+};
