@@ -1,5 +1,5 @@
-// Test helpers that show a ScreenPage the way a screen shows it: the glyphs of the code page 437
-// characters the generator draws, as UTF-8, and the attributes as runs of hex values, so that
+// Test helpers that show a ScreenPage the way a screen shows it: the glyphs of its code page 437
+// characters as UTF-8, and the attributes as runs of hex values, so that
 // expected rows read like the screen.
 #pragma once
 
@@ -8,28 +8,14 @@
 #include <string>
 #include <string_view>
 
+#include "console/Cp437.h"
 #include "console/ScreenPage.h"
 
 namespace test_pages {
 
+/// The glyph of a character; control bytes as "\x0D", so that a cell holding one is seen.
 inline std::string Glyph(std::uint8_t ch) {
-  switch (ch) {
-    case 0xDC: return "▄";
-    case 0xDF: return "▀";
-    case 0xDB: return "█";
-    case 0xDA: return "┌";
-    case 0xBF: return "┐";
-    case 0xC0: return "└";
-    case 0xD9: return "┘";
-    case 0xC4: return "─";
-    case 0xCD: return "═";
-    case 0xB3: return "│";
-    case 0xC3: return "├";
-    case 0xB4: return "┤";
-    case 0xF7: return "≈";
-    default: break;
-  }
-  if (ch >= 0x20 && ch < 0x7F) return std::string(1, static_cast<char>(ch));
+  if (ch >= 0x20) return std::string(Cp437ToUtf8(ch));
   char hex[8];
   std::snprintf(hex, sizeof hex, "\\x%02X", ch);
   return hex;
