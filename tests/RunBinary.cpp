@@ -14,16 +14,18 @@
 
 namespace {
 
-std::string FromEnvironment(const char* name) {
+// The build's own binaries, unless the environment names others.
+std::string FromEnvironment(const char* name, const char* built) {
   const char* value = std::getenv(name);
-  if (value == nullptr) throw std::runtime_error(std::string(name) + " is not set");
-  return value;
+  return value != nullptr ? value : built;
 }
 
 }  // namespace
 
-std::string RankoraBinary() { return FromEnvironment("RANKORA_BIN"); }
-std::string SampleBoardBinary() { return FromEnvironment("RANKORA_SAMPLEBOARD"); }
+std::string RankoraBinary() { return FromEnvironment("RANKORA_BIN", RANKORA_BIN_PATH); }
+std::string SampleBoardBinary() {
+  return FromEnvironment("RANKORA_SAMPLEBOARD", RANKORA_SAMPLEBOARD_PATH);
+}
 
 RunResult RunIn(const std::filesystem::path& folder, const std::string& program,
                 const std::vector<std::string>& args, const std::string& input,
