@@ -7,6 +7,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <string_view>
 
@@ -32,7 +33,7 @@ struct ShortString {
   /// Reads N + 1 stored bytes; a length byte above N is taken as N. Reads nothing past them.
   void Decode(std::span<const std::uint8_t, N + 1> stored) {
     Length = static_cast<std::uint8_t>(std::min<std::size_t>(stored[0], N));
-    for (std::size_t i = 0; i < N; ++i) Chars[i] = static_cast<char>(stored[i + 1]);
+    std::memcpy(Chars.data(), stored.data() + 1, N);
   }
   void Encode(std::span<std::uint8_t, N + 1> stored) const {
     stored[0] = Length;

@@ -30,17 +30,35 @@ void InitTopLists(TopLists& lists) {
   for (TopList& list : lists) list.Entries.fill(TopEntry{});
 }
 
+namespace {
+
+/// True when a user's value for list s beats entry e, without building an entry: most users of
+/// a big board beat no list's last shown entry, and they then cost only these comparisons.
+bool Beats(int s, std::int32_t value, const UserRecord& user, const TopEntry& e) {
+  if (s != PostsPerCallList) return value > e.Value;
+  if (user.Calls == 0) return false;
+  if (e.Calls == 0) return user.Posts > 0;
+  return std::uint64_t{user.Posts} * e.Calls > std::uint64_t{e.Posts} * user.Calls;
+}
+
+}  // namespace
+
 void RankUser(TopLists& lists, const ConfigRecord& config, const UserRecord& user) {
-  TopEntry entry;
-  entry.Name = user.Name;
-  entry.Posts = user.Posts;
-  entry.Calls = user.Calls;
   const std::int32_t values[SubBulletinCount] = {
       user.UploadKb, user.DownloadKb, user.UploadFiles, user.DownloadFiles,
       user.Posts,    user.Calls,      0};
   for (int s = 1; s <= SubBulletinCount; ++s) {
+    TopList& list = lists[static_cast<std::size_t>(s - 1)];
+    const int n = ListBound(config, s);
+    if (n == 0 || !Beats(s, values[s - 1], user, list.Entries[static_cast<std::size_t>(n - 1)])) {
+      continue;
+    }
+    TopEntry entry;
     entry.Value = values[s - 1];
-    InsertRanked(lists[static_cast<std::size_t>(s - 1)], s, ListBound(config, s), entry);
+    entry.Posts = user.Posts;
+    entry.Calls = user.Calls;
+    entry.Name = user.Name;
+    InsertRanked(list, s, n, entry);
   }
 }
 
