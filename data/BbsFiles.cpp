@@ -78,28 +78,28 @@ std::unique_ptr<InputFile> OpenUserFile(FileSystem& files, const BbsConfigRecord
 
 bool UserScanner::Next(UserRecord& user) {
   for (;;) {
-    while (Offset_ + UserRecordSize <= Filled_) {
-      const Record record(Block_.data() + Offset_, UserRecordSize);
-      Offset_ += UserRecordSize;
+    while (End_ - Begin_ >= UserRecordSize) {
+      const Record record(Block_.data() + Begin_, UserRecordSize);
+      Begin_ += UserRecordSize;
       if (RecordNumber_++ < FirstRankedUser) continue;
       DecodeUser(record, user);
       if (!user.Excluded()) return true;
     }
     // What is left at the end of the file is a partial record, never ranked.
     if (Ended_) return false;
-    const std::size_t left = Filled_ - Offset_;
-    std::memmove(Block_.data(), Block_.data() + Offset_, left);
-    Filled_ = left;
-    Offset_ = 0;
-    // Fill the block; a read may come back short without being at the end.
-    while (Filled_ < Block_.size()) {
-      const long long got = File_.Read(std::span(Block_).subspan(Filled_));
+    const std::size_t left = End_ - Begin_;
+    std::memmove(Block_.data() + CarryRoom - left, Block_.data() + Begin_, left);
+    Begin_ = CarryRoom - left;
+    End_ = CarryRoom;
+    // Fill the chunk; a read may come back short without being at the end.
+    while (End_ < Block_.size()) {
+      const long long got = File_.Read(std::span(Block_).subspan(End_));
       if (got <= 0) {
         Ended_ = true;
         Failed_ = got < 0;
         break;
       }
-      Filled_ += static_cast<std::size_t>(got);
+      End_ += static_cast<std::size_t>(got);
     }
   }
 }

@@ -59,6 +59,12 @@ std::unique_ptr<InputFile> OpenUserFile(FileSystem& files, const BbsConfigRecord
 /// record). Skips records 0 and 1, excluded users and a trailing partial record.
 class UserScanner {
  public:
+  // Reads are whole, page-aligned chunks of the size `cat` uses; the part of a record left over
+  // from one chunk is moved into the carry room just before the next, so records stay contiguous.
+  static constexpr std::size_t ChunkBytes = 128 * 1024;
+  static constexpr std::size_t CarryRoom = 4096;
+  static_assert(CarryRoom >= UserRecordSize);
+
   explicit UserScanner(InputFile& file) : File_(file) {}
   /// Next user that takes part in the ranking; false at the end of the file or on a read error
   /// (ReadFailed() tells which).
@@ -66,11 +72,10 @@ class UserScanner {
   bool ReadFailed() const { return Failed_; }
 
  private:
-  static constexpr std::size_t BlockRecords = 64;
   InputFile& File_;
-  std::array<std::uint8_t, UserRecordSize * BlockRecords> Block_{};
-  std::size_t Filled_ = 0;
-  std::size_t Offset_ = 0;
+  alignas(4096) std::array<std::uint8_t, CarryRoom + ChunkBytes> Block_;
+  std::size_t Begin_ = CarryRoom;  ///< unread bytes are [Begin_, End_)
+  std::size_t End_ = CarryRoom;
   std::uint64_t RecordNumber_ = 0;
   bool Ended_ = false;
   bool Failed_ = false;

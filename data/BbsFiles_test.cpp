@@ -122,7 +122,7 @@ TEST(UserScannerTest, FilesOfAtMostTwoRecordsRankNobody) {
 }
 
 TEST(UserScannerTest, ReadsInBlocksAcrossBoundariesAndShortReads) {
-  for (const int count : {3, 64, 65, 66, 128, 130, 200}) {
+  for (const int count : {3, 64, 65, 66, 128, 130, 200, 400}) {
     for (const std::size_t chunk : {0, 1, 1567, 5000}) {
       MemoryFileSystem files;
       files.AddFile("USERS.DAT", Board(Numbered(count)) + std::string(1566, '\0'));
@@ -131,10 +131,10 @@ TEST(UserScannerTest, ReadsInBlocksAcrossBoundariesAndShortReads) {
       EXPECT_EQ(Scanned(files, ok), NamesFrom(2, count)) << count << " records, chunk " << chunk;
       EXPECT_TRUE(ok);
       if (chunk == 0) {
-        // One read per block of 64 records and one that meets the end, not one per record.
-        EXPECT_EQ(files.ReadCalls(),
-                  static_cast<std::size_t>((count * 1567 + 1566) / (64 * 1567) + 2))
-            << count;
+        // One read per chunk and one that meets the end, not one per record.
+        const std::size_t bytes = static_cast<std::size_t>(count) * 1567 + 1566;
+        const std::size_t chunks = (bytes + UserScanner::ChunkBytes - 1) / UserScanner::ChunkBytes;
+        EXPECT_EQ(files.ReadCalls(), chunks + 1) << count;
       }
     }
   }
