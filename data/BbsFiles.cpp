@@ -35,7 +35,24 @@ std::int32_t Int32At(Record bytes, std::size_t at) {
   return static_cast<std::int32_t>(value);
 }
 
+void PutLittleEndian(std::span<std::uint8_t, UserRecordSize> record, std::size_t at,
+                     std::uint32_t value, int bytes) {
+  for (int i = 0; i < bytes; ++i) record[at + i] = static_cast<std::uint8_t>(value >> (8 * i));
+}
+
 }  // namespace
+
+void EncodeUser(const UserRecord& user, std::span<std::uint8_t, UserRecordSize> record) {
+  std::fill(record.begin(), record.end(), std::uint8_t{0});
+  user.Name.Encode(record.subspan<NameAt, decltype(user.Name)::StoredSize>());
+  PutLittleEndian(record, UserFlagsAt, user.UserFlags, 2);
+  PutLittleEndian(record, UploadKbAt, static_cast<std::uint32_t>(user.UploadKb), 4);
+  PutLittleEndian(record, DownloadKbAt, static_cast<std::uint32_t>(user.DownloadKb), 4);
+  PutLittleEndian(record, UploadFilesAt, user.UploadFiles, 2);
+  PutLittleEndian(record, DownloadFilesAt, user.DownloadFiles, 2);
+  PutLittleEndian(record, CallsAt, user.Calls, 2);
+  PutLittleEndian(record, PostsAt, user.Posts, 2);
+}
 
 void DecodeUser(std::span<const std::uint8_t, UserRecordSize> bytes, UserRecord& user) {
   user.Name.Decode(bytes.subspan<NameAt, decltype(user.Name)::StoredSize>());

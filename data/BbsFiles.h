@@ -44,6 +44,9 @@ struct UserRecord {
 };
 
 void DecodeUser(std::span<const std::uint8_t, UserRecordSize> bytes, UserRecord& user);
+/// The program only reads user files; this serves the sample-board tool and the tests. Bytes the
+/// program never reads are zero.
+void EncodeUser(const UserRecord& user, std::span<std::uint8_t, UserRecordSize> record);
 
 /// Reads the two directories from the first record of the file named (a DOS name) by
 /// renegadePath. false, with a message naming the file, when it cannot be resolved or opened,

@@ -8,22 +8,7 @@
 
 namespace {
 
-// USERS.DAT offsets of the fields the program reads.
-constexpr std::size_t NameOffset = 0;
-constexpr std::size_t FlagsOffset = 373;
-constexpr std::size_t UploadKbOffset = 409;
-constexpr std::size_t DownloadKbOffset = 413;
-constexpr std::size_t UploadFilesOffset = 423;
-constexpr std::size_t DownloadFilesOffset = 425;
-constexpr std::size_t CallsOffset = 427;
-constexpr std::size_t PostsOffset = 429;
-
 constexpr std::uint16_t ExcludedFlag = 0x0002;  // flag 1
-
-void PutLittleEndian(std::span<std::uint8_t, UserRecordSize> record, std::size_t offset,
-                     std::uint32_t value, int bytes) {
-  for (int i = 0; i < bytes; ++i) record[offset + i] = static_cast<std::uint8_t>(value >> (8 * i));
-}
 
 struct CastMember {
   std::string_view Name;
@@ -125,18 +110,6 @@ std::int32_t ClampKb(std::uint64_t value) {
 }
 
 }  // namespace
-
-void EncodeUser(const UserRecord& user, std::span<std::uint8_t, UserRecordSize> record) {
-  std::fill(record.begin(), record.end(), std::uint8_t{0});
-  user.Name.Encode(record.subspan<NameOffset, decltype(user.Name)::StoredSize>());
-  PutLittleEndian(record, FlagsOffset, user.UserFlags, 2);
-  PutLittleEndian(record, UploadKbOffset, static_cast<std::uint32_t>(user.UploadKb), 4);
-  PutLittleEndian(record, DownloadKbOffset, static_cast<std::uint32_t>(user.DownloadKb), 4);
-  PutLittleEndian(record, UploadFilesOffset, user.UploadFiles, 2);
-  PutLittleEndian(record, DownloadFilesOffset, user.DownloadFiles, 2);
-  PutLittleEndian(record, CallsOffset, user.Calls, 2);
-  PutLittleEndian(record, PostsOffset, user.Posts, 2);
-}
 
 UserRecord PlaceholderUser(int record) {
   UserRecord user;

@@ -1,7 +1,7 @@
 // The users of a sample board: a fixed cast of about sixty invented callers whose counters show
 // what the bulletins have to handle (an excluded user, posts without calls, ties, a six-digit
 // kilobyte count, a name of the full 36 characters), or any number of random users for big
-// boards. Also the encoder of a USERS.DAT record, the program itself only ever decodes them.
+// boards.
 #pragma once
 
 #include <cstdint>
@@ -9,10 +9,6 @@
 #include <vector>
 
 #include "data/BbsFiles.h"
-
-/// Writes user into a 1567-byte USERS.DAT record at the stored offsets, little-endian. Bytes the
-/// program never reads are zero.
-void EncodeUser(const UserRecord& user, std::span<std::uint8_t, UserRecordSize> record);
 
 /// Records 0 and 1 of every board: Renegade keeps no caller there and the program never ranks
 /// them, so record 1 (the sysop) carries counters that would top every list if it did.
