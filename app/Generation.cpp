@@ -128,6 +128,7 @@ int RunGeneration(Program& program) {
   Console& con = program.Con;
   con.ShowScreenImage(StartupScreen());
   con.GotoCell(1, 1);
+  con.Flush();  // on screen while the users are ranked, not only once the run is over
 
   RunReport report;
   InitTopLists(program.Lists);
