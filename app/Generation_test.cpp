@@ -1,0 +1,129 @@
+// The generation run on an in-memory board, read back from the console: the start-up screen,
+// the completion line, and the failure list that replaces it.
+#include "app/Generation.h"
+
+#include <gtest/gtest.h>
+
+#include "app/Entry.h"
+#include "app/StartupScreen.h"
+#include "console/ScreenText.h"
+#include "console/ScriptedBackend.h"
+#include "data/BbsFiles.h"
+#include "data/ConfigFile.h"
+#include "platform/MemoryFileSystem.h"
+
+namespace {
+
+std::string Bytes(std::span<const std::uint8_t> bytes) { return {bytes.begin(), bytes.end()}; }
+
+class GenerationScreen : public ::testing::Test {
+ protected:
+  GenerationScreen() {
+    std::string renegade(7031, '\0');
+    renegade[0] = 5;
+    renegade.replace(1, 5, "DATA\\");
+    renegade[41] = 5;
+    renegade.replace(42, 5, "MISC\\");
+    Files.AddFile("RENEGADE.DAT", renegade);
+    std::string users(3 * UserRecordSize, '\0');
+    UserRecord user;
+    user.Name.Assign("Alice");
+    user.Posts = 3;
+    user.Calls = 4;
+    EncodeUser(user, std::span<std::uint8_t, UserRecordSize>(
+                         reinterpret_cast<std::uint8_t*>(users.data()) + 2 * UserRecordSize,
+                         UserRecordSize));
+    Files.AddFile("DATA/USERS.DAT", users);
+    Files.AddFolder("MISC");
+    Config = DefaultConfig();
+    Config.RenegadePath.Assign("RENEGADE.DAT");
+  }
+
+  int Run() {
+    Files.AddFile("RANKORA.CFG", Bytes(EncodeConfig(Config)));
+    Program program(Con, Files);
+    return RunProgram(program, {});
+  }
+
+  void Activate(int b, const char* name) {
+    Config.Active[b - 1] = 1;
+    Config.BulletinFilename[b - 1].Assign(name);
+  }
+
+  MemoryFileSystem Files;
+  ConfigRecord Config;
+  ScriptedBackend Backend;
+  Console Con{Backend};
+};
+
+}  // namespace
+
+TEST_F(GenerationScreen, EndsWithTheBlinkingCompletionLineOverTheStartupScreen) {
+  Activate(1, "ONE");
+  ASSERT_EQ(Run(), ExitOk);
+  EXPECT_TRUE(Files.HasFile("MISC/ONE.MSG"));
+  const ScreenPage& screen = Con.Screen();
+  EXPECT_EQ(RowText(screen, 17, 1, 53),
+            std::string(27, ' ') + "\xFE OutPut Completed \xFE" + std::string(6, ' '));
+  EXPECT_EQ(RowAttributes(screen, 17, 1, 53), std::vector<int>(53, 137));
+  EXPECT_EQ(RowText(screen, 17, 54, 80), RowText(StartupScreen(), 17, 54, 80));
+  for (int row : {1, 5, 11, 12, 13, 14, 15, 18, 25}) {
+    EXPECT_EQ(RowText(screen, row), RowText(StartupScreen(), row)) << row;
+    EXPECT_EQ(RowAttributes(screen, row), RowAttributes(StartupScreen(), row)) << row;
+  }
+  EXPECT_EQ(Con.CursorColumn(), 54);
+  EXPECT_EQ(Con.CursorRow(), 17);
+  EXPECT_EQ(Backend.BeepCount, 1);
+  EXPECT_GE(Backend.PresentCount, 1);  // the start-up screen is shown while the run works
+}
+
+TEST_F(GenerationScreen, NoActiveBulletinStillCompletes) {
+  ASSERT_EQ(Run(), ExitOk);
+  EXPECT_NE(RowText(Con.Screen(), 17).find("OutPut Completed"), std::string::npos);
+  for (const auto& [path, file] : Files.Files()) EXPECT_EQ(path.find(".MSG"), std::string::npos);
+}
+
+TEST_F(GenerationScreen, FailuresReplaceTheCompletionLineAndAreListedBelowIt) {
+  Activate(1, "ONE");
+  Activate(2, "TWO");
+  Config.Background[1] = BinFile;
+  Config.BinFilename[1].Assign("GONE");
+  Activate(3, "THREE");
+  Files.InjectFault(FileFault::Write, "MISC/THREE.MSG");
+  ASSERT_EQ(Run(), ExitRunFailed);
+
+  const ScreenPage& screen = Con.Screen();
+  EXPECT_EQ(RowText(screen, 17).find("OutPut Completed"), std::string::npos);
+  EXPECT_NE(RowText(screen, 17).find("Errors"), std::string::npos) << RowTrimmed(screen, 17);
+  EXPECT_EQ(RowText(screen, 18).rfind("Bulletin 2 not written: ", 0), 0u) << RowTrimmed(screen, 18);
+  EXPECT_NE(RowText(screen, 18).find("GONE.BIN"), std::string::npos);
+  EXPECT_EQ(RowText(screen, 19).rfind("Bulletin 3 not written: ", 0), 0u) << RowTrimmed(screen, 19);
+  EXPECT_NE(RowText(screen, 19).find("THREE.MSG"), std::string::npos);
+  EXPECT_EQ(RowTrimmed(screen, 20), "");
+  // Nothing wrapped or scrolled: the block letters are still at the top.
+  EXPECT_EQ(RowText(screen, 1), RowText(StartupScreen(), 1));
+  EXPECT_TRUE(Files.HasFile("MISC/ONE.MSG"));
+}
+
+TEST_F(GenerationScreen, WithoutATerminalAPlainAccountIsPrinted) {
+  Backend.DrawsScreen = false;
+  Activate(1, "ONE");
+  Activate(2, "TWO");
+  Config.Background[1] = BinFile;
+  Config.BinFilename[1].Assign("GONE");
+  ASSERT_EQ(Run(), ExitRunFailed);
+  EXPECT_NE(Backend.PlainOutput.find("Bulletin 1 written: MISC/ONE.MSG\n"), std::string::npos)
+      << Backend.PlainOutput;
+  EXPECT_NE(Backend.PlainOutput.find("Bulletin 2 not written: "), std::string::npos);
+  EXPECT_EQ(Backend.PlainOutput.find("\x1b"), std::string::npos);
+}
+
+TEST_F(GenerationScreen, RefusalsAreWrittenAtTheCursorInTheStartingAttribute) {
+  Files.Remove("DATA/USERS.DAT");
+  ASSERT_EQ(Run(), ExitRefused);
+  EXPECT_FALSE(Con.IsFullScreen());
+  EXPECT_NE(Backend.PlainOutput.find("USERS.DAT"), std::string::npos) << Backend.PlainOutput;
+  // The message, a line feed (same column, one row down), then CR LF: one empty row follows.
+  EXPECT_EQ(Backend.PlainOutput.substr(Backend.PlainOutput.size() - 3), "\n\r\n");
+  EXPECT_EQ(Con.TextAttribute, 7);
+}
