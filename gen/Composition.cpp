@@ -27,7 +27,7 @@ bool LoadBackground(FileSystem& files, const ConfigRecord& config, int b, Screen
   std::string bytes;
   if (!ReadFileStart(files, hostPath, ScreenBytes, bytes, message)) return false;
   if (bytes.size() < ScreenBytes) {
-    message = "Background screen " + dosName + " (" + hostPath + ") holds " +
+    message = "Background screen " + dosName + " (host path " + hostPath + ") holds " +
               std::to_string(bytes.size()) + " bytes; a screen needs " +
               std::to_string(ScreenBytes) + ".";
     return false;
