@@ -1,0 +1,219 @@
+// Every file the program replaces - RANKORA.CFG, RANKORA.XY and each bulletin - survives a replace
+// that goes wrong at any step: the temporary file cannot be created, the disk fills up during
+// the write, the rename fails, or the process is killed between the write and the rename.
+// The program runs whole (RunProgram) on the sample board in a real folder; the faults come in
+// through the low-level steps of the host file system.
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "app/Entry.h"
+#include "console/ScriptedBackend.h"
+#include "data/ConfigFile.h"
+#include "platform/HostFileSystem.h"
+#include "tools/SampleBoard.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+enum class Fault { Create, DiskFull, Rename, Killed };
+
+const char* Name(Fault fault) {
+  switch (fault) {
+    case Fault::Create: return "create fails";
+    case Fault::DiskFull: return "disk full";
+    case Fault::Rename: return "rename fails";
+    case Fault::Killed: return "killed before the rename";
+  }
+  return "";
+}
+
+constexpr Fault AllFaults[] = {Fault::Create, Fault::DiskFull, Fault::Rename, Fault::Killed};
+
+/// Thrown where the process would have died: no code of the program runs after it.
+struct ProcessKilled {};
+
+/// The real steps, except for the replace of the one file named victim.
+class FaultyOps : public FileOps {
+ public:
+  FaultyOps(Fault fault, std::string victim) : Fault_(fault), Victim_(std::move(victim)) {}
+
+  bool CreateTemp(const std::string& target, int keepMode, Handle& handle, std::string& tempPath,
+                  std::string& reason) override {
+    Hit_ = fs::path(target).filename() == Victim_;
+    if (Hit_ && Fault_ == Fault::Create) return Fail(EACCES, reason);
+    return FileOps::CreateTemp(target, keepMode, handle, tempPath, reason);
+  }
+  bool Write(Handle handle, std::span<const std::uint8_t> bytes, std::string& reason) override {
+    if (Hit_ && Fault_ == Fault::DiskFull) {
+      // Part of the bytes reach the disk before it is full.
+      FileOps::Write(handle, bytes.first(bytes.size() / 2), reason);
+      return Fail(ENOSPC, reason);
+    }
+    return FileOps::Write(handle, bytes, reason);
+  }
+  bool Rename(const std::string& from, const std::string& to, std::string& reason) override {
+    if (Hit_ && Fault_ == Fault::Killed) throw ProcessKilled{};
+    if (Hit_ && Fault_ == Fault::Rename) return Fail(EIO, reason);
+    return FileOps::Rename(from, to, reason);
+  }
+
+ private:
+  static bool Fail(int error, std::string& reason) {
+    reason = std::strerror(error);
+    return false;
+  }
+  Fault Fault_;
+  std::string Victim_;
+  bool Hit_ = false;
+};
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteFile(const fs::path& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+/// Names of the files in folder that the program did not put there on purpose.
+std::vector<std::string> TemporaryFiles(const fs::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    const std::string name = entry.path().filename().string();
+    if (name.find(".tmp") != std::string::npos) names.push_back(name);
+  }
+  return names;
+}
+
+struct Outcome {
+  std::optional<int> ExitCode;  ///< none when the process was killed
+  std::string Report;           ///< the plain account, or the editor's final message
+};
+
+class FaultInjection : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/rankora-fault-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    Folder = pattern;
+    std::string report, message;
+    ASSERT_TRUE(WriteBoard(Folder, BoardOptions{}, report, message)) << message;
+    // The old bulletins and an old companion file, made by a clean run and by hand.
+    ASSERT_EQ(Run(std::nullopt, "", {}).ExitCode, ExitOk);
+    WriteFile(Folder / CompanionFileName, std::string(CompanionFileSize, '\x11'));
+  }
+  void TearDown() override { fs::remove_all(Folder); }
+
+  /// One whole run of the program; with a fault, for the file named victim only.
+  Outcome Run(std::optional<Fault> fault, const std::string& victim,
+              const std::vector<std::string>& parameters, std::string_view keys = {}) {
+    FaultyOps faulty(fault.value_or(Fault::Create), fault ? victim : std::string());
+    FileOps plain;
+    HostFileSystem files(Folder.string(), fault ? &faulty : &plain);
+    ScriptedBackend backend(keys);
+    backend.DrawsScreen = false;  // the run writes its plain account
+    Console con(backend);
+    Program program(con, files);
+    Outcome outcome;
+    try {
+      outcome.ExitCode = RunProgram(program, parameters);
+    } catch (const ProcessKilled&) {
+    }
+    outcome.Report = backend.PlainOutput + program.FinalMessage;
+    return outcome;
+  }
+
+  fs::path Folder;
+};
+
+// In the editor, bulletin 1 over a background with the sub-bulletins A and G: the record and the
+// companion (G's pair) both change, so both files are replaced on Q.
+constexpr std::string_view EditBothFiles = "1yag\rb3\r4\r50\r60\rback\rbul\rQ";
+
+TEST_F(FaultInjection, SettingsFilesSurviveEveryFailedSave) {
+  for (const char* victim : {ConfigFileName, CompanionFileName}) {
+    for (Fault fault : AllFaults) {
+      SCOPED_TRACE(std::string(victim) + ", " + Name(fault));
+      const fs::path file = Folder / victim;
+      const std::string old = ReadFile(file);
+
+      const Outcome outcome = Run(fault, victim, {"/C"}, EditBothFiles);
+
+      EXPECT_EQ(ReadFile(file), old) << "the old file is whole";
+      if (fault == Fault::Killed) {
+        EXPECT_FALSE(outcome.ExitCode.has_value());
+      } else {
+        EXPECT_NE(outcome.ExitCode.value_or(0), ExitOk);
+        EXPECT_NE(outcome.Report.find(victim), std::string::npos) << outcome.Report;
+        EXPECT_EQ(TemporaryFiles(Folder), std::vector<std::string>{});
+      }
+      // Readable: the next run loads the old settings and saves over whatever a crash left.
+      ConfigRecord loaded{};
+      HostFileSystem files(Folder.string());
+      ASSERT_EQ(LoadConfig(files, loaded).Status, ConfigLoadStatus::Loaded);
+      EXPECT_EQ(Run(std::nullopt, "", {"/C"}, "Q").ExitCode, ExitOk);
+      EXPECT_EQ(ReadFile(file), old) << "a save without changes writes the same bytes";
+      for (const std::string& name : TemporaryFiles(Folder)) fs::remove(Folder / name);
+    }
+  }
+}
+
+TEST_F(FaultInjection, EachBulletinSurvivesEveryFailedWrite) {
+  const ConfigRecord config = SampleConfig();
+  for (int b = 1; b <= BulletinCount; ++b) {
+    const std::string victim = std::string(config.BulletinFilename[b - 1].View()) + ".MSG";
+    const fs::path file = Folder / "MISC" / victim;
+    for (Fault fault : AllFaults) {
+      SCOPED_TRACE(victim + ", " + Name(fault));
+      const std::string old = "@7|015an older bulletin " + std::to_string(b) + "\r\n";
+      WriteFile(file, old);
+
+      const Outcome outcome = Run(fault, victim, {});
+
+      EXPECT_EQ(ReadFile(file), old) << "the old bulletin is whole";
+      if (fault == Fault::Killed) {
+        EXPECT_FALSE(outcome.ExitCode.has_value());
+      } else {
+        EXPECT_EQ(outcome.ExitCode, ExitRunFailed);
+        EXPECT_NE(outcome.Report.find("Bulletin " + std::to_string(b) + " not written: "),
+                  std::string::npos)
+            << outcome.Report;
+        EXPECT_NE(outcome.Report.find(file.string()), std::string::npos) << outcome.Report;
+        EXPECT_EQ(TemporaryFiles(Folder / "MISC"), std::vector<std::string>{});
+      }
+      // The next run, with nothing failing, replaces it and ends well.
+      EXPECT_EQ(Run(std::nullopt, "", {}).ExitCode, ExitOk);
+      EXPECT_NE(ReadFile(file), old);
+      for (const std::string& name : TemporaryFiles(Folder / "MISC")) {
+        fs::remove(Folder / "MISC" / name);
+      }
+    }
+  }
+}
+
+TEST_F(FaultInjection, AFailedBulletinDoesNotStopTheOthers) {
+  const ConfigRecord config = SampleConfig();
+  const std::string victim = std::string(config.BulletinFilename[2].View()) + ".MSG";
+  auto fileOf = [&](int b) {
+    return Folder / "MISC" / (std::string(config.BulletinFilename[b - 1].View()) + ".MSG");
+  };
+  for (int b = 1; b <= BulletinCount; ++b) WriteFile(fileOf(b), "@7stale");
+  ASSERT_EQ(Run(Fault::DiskFull, victim, {}).ExitCode, ExitRunFailed);
+  for (int b = 1; b <= BulletinCount; ++b) {
+    EXPECT_EQ(ReadFile(fileOf(b)) == "@7stale", fileOf(b).filename() == victim) << b;
+  }
+}
+
+}  // namespace
