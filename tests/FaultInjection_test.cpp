@@ -216,4 +216,22 @@ TEST_F(FaultInjection, AFailedBulletinDoesNotStopTheOthers) {
   }
 }
 
+TEST_F(FaultInjection, ABulletinFolderThatCannotBeWrittenKeepsItsBulletins) {
+  const fs::path misc = Folder / "MISC";
+  std::vector<std::pair<fs::path, std::string>> old;
+  for (const auto& entry : fs::directory_iterator(misc)) {
+    old.emplace_back(entry.path(), ReadFile(entry.path()));
+  }
+  ASSERT_EQ(old.size(), static_cast<std::size_t>(BulletinCount));
+  // No owner write bit: refused even when the tests run as root, who could write anyway.
+  fs::permissions(misc, fs::perms(0555));
+  const Outcome outcome = Run(std::nullopt, "", {});
+  fs::permissions(misc, fs::perms(0755));
+
+  EXPECT_EQ(outcome.ExitCode, ExitRunFailed);
+  EXPECT_NE(outcome.Report.find("cannot be written"), std::string::npos) << outcome.Report;
+  for (const auto& [path, bytes] : old) EXPECT_EQ(ReadFile(path), bytes) << path;
+  EXPECT_EQ(TemporaryFiles(misc), std::vector<std::string>{});
+}
+
 }  // namespace
