@@ -30,6 +30,23 @@ constexpr std::size_t ReadFaultUnit = 64;
 const std::string OldBulletin = "OLD.MSG";
 constexpr std::string_view OldBulletinBytes = "@7|015old bulletin\r\n";
 
+/// A path as C would write it, so that one made of control bytes can be read in a report.
+std::string Quoted(std::string_view path) {
+  std::string quoted = "\"";
+  for (char c : path) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte >= 0x7F || c == '"' || c == '\\') {
+      constexpr char Hex[] = "0123456789abcdef";
+      quoted += "\\x";
+      quoted += Hex[byte >> 4];
+      quoted += Hex[byte & 15];
+    } else {
+      quoted += c;
+    }
+  }
+  return quoted + "\"";
+}
+
 bool EndsWithMsg(const std::string& path) {
   if (path.size() < 4) return false;
   std::string tail = path.substr(path.size() - 4);
@@ -48,7 +65,7 @@ class CheckingFiles : public FileSystem {
   const ScreenPage* Page = nullptr;
   bool ConfigMayBeWritten = false;
   std::string Problem;
-  std::map<std::string, std::string> Replaced;  ///< host path -> the bytes it now holds
+  std::set<std::string> Written;  ///< the bytes of every successful replace
   int BulletinsWritten = 0;
 
   bool ResolveExisting(std::string_view dosName, std::string& hostPath,
@@ -59,28 +76,39 @@ class CheckingFiles : public FileSystem {
                        std::string& message) override {
     return Inner_.ResolveForWrite(dosName, hostPath, message);
   }
-  FileInfo Stat(const std::string& hostPath) override { return Inner_.Stat(hostPath); }
+  FileInfo Stat(const std::string& hostPath) override {
+    CheckHostPath(hostPath);
+    return Inner_.Stat(hostPath);
+  }
   std::unique_ptr<InputFile> OpenRead(const std::string& hostPath,
                                       std::string& message) override {
+    CheckHostPath(hostPath);
     return Inner_.OpenRead(hostPath, message);
   }
   bool ReplaceFile(const std::string& hostPath, std::span<const std::uint8_t> bytes,
                    std::string& message) override {
+    CheckHostPath(hostPath);
     const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     const bool bulletin = EndsWithMsg(hostPath);
     if (bulletin) {
       const std::string problem = CheckBulletinBytes(text, *Page);
-      if (!problem.empty()) Note(hostPath + " does not match its page: " + problem);
+      if (!problem.empty()) Note(Quoted(hostPath) + " does not match its page: " + problem);
     } else if (!ConfigMayBeWritten) {
-      Note("a generation run replaced " + hostPath);
+      Note("a generation run replaced " + Quoted(hostPath));
     }
     if (!Inner_.ReplaceFile(hostPath, bytes, message)) return false;
     if (bulletin) ++BulletinsWritten;
-    Replaced[hostPath] = std::string(text);
+    Written.insert(std::string(text));
     return true;
   }
 
  private:
+  /// The host's calls end a path at its first NUL byte, so such a path names another file.
+  void CheckHostPath(const std::string& hostPath) {
+    if (hostPath.find('\0') != std::string::npos) {
+      Note(Quoted(hostPath) + " reached the file system: the host would cut it at the NUL byte");
+    }
+  }
   void Note(const std::string& problem) {
     if (Problem.empty()) Problem = problem;
   }
@@ -145,25 +173,25 @@ std::string CheckPipelineInput(const std::uint8_t* data, std::size_t size) {
   if (inputEnded && !(flags & NoConfig)) {
     return "a generation run with a RANKORA.CFG waited for a key";
   }
+  // Host paths come in many spellings ("./X.MSG", "/./X.MSG"); the files are compared by what
+  // they hold instead of by name.
   for (const auto& [path, file] : before) {
-    if (memory.Files().count(path) == 0) return path + " was removed";
-    const auto replaced = files.Replaced.find(path);
-    if (replaced == files.Replaced.end() && memory.Bytes(path) != file.Bytes) {
-      return path + " changed without being replaced";
-    }
+    if (memory.Files().count(path) == 0) return Quoted(path) + " was removed";
   }
   for (const auto& [path, file] : memory.Files()) {
-    const auto replaced = files.Replaced.find(path);
-    if (replaced == files.Replaced.end()) {
-      if (before.count(path) == 0) return path + " appeared without being written";
-    } else if (replaced->second != file.Bytes) {
-      return path + " does not hold the bytes written to it";
+    const auto old = before.find(path);
+    if (old != before.end() && old->second.Bytes == file.Bytes) continue;
+    const bool settings = path == ConfigFileName || path == CompanionFileName;
+    if (!EndsWithMsg(path) && !(settings && files.ConfigMayBeWritten)) {
+      return Quoted(path) + (old == before.end() ? " appeared" : " changed") +
+             ", and it is no bulletin";
     }
+    if (files.Written.count(file.Bytes) == 0) return Quoted(path) + " holds bytes never written";
   }
   if (inputEnded) return {};
 
   if (exitCode < 0 || exitCode > 2) return "exit code " + std::to_string(exitCode);
-  if (exitCode == 1 && !files.Replaced.empty()) return "a refused run wrote a file";
+  if (exitCode == 1 && !files.Written.empty()) return "a refused run wrote a file";
   if (exitCode == 0 && active >= 0 && files.BulletinsWritten != active) {
     return "exit code 0, but " + std::to_string(files.BulletinsWritten) + " of " +
            std::to_string(active) + " active bulletins written";

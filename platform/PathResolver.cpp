@@ -32,6 +32,12 @@ std::string UpperCased(std::string text) {
 
 bool ResolveDosName(DirectoryView& view, std::string_view dosName, ResolveGoal goal,
                     std::string& hostPath, std::string& message) {
+  // The host's calls end a name at its first NUL byte: a damaged folder string could turn
+  // "RENEGADE.DAT<NUL>X.MSG" into RENEGADE.DAT itself. Such a name names no file.
+  if (const std::size_t nul = dosName.find('\0'); nul != std::string_view::npos) {
+    message = std::string(dosName.substr(0, nul)) + "<NUL>...: the name holds a NUL byte";
+    return false;
+  }
   const DosPath path = SplitDosPath(dosName);
   // The path tried, for messages: what was resolved so far, then the rest as written.
   auto tried = [&](std::string resolved, std::size_t from) {

@@ -234,4 +234,30 @@ TEST_F(FaultInjection, ABulletinFolderThatCannotBeWrittenKeepsItsBulletins) {
   EXPECT_EQ(TemporaryFiles(misc), std::vector<std::string>{});
 }
 
+// Found by the pipeline fuzz target: the host's calls end a name at its first NUL byte, so a
+// damaged bulletin folder "RENEGADE.DAT<NUL>" made every bulletin overwrite RENEGADE.DAT.
+TEST_F(FaultInjection, AFolderNameHoldingANulByteWritesNoOtherFile) {
+  struct Case {
+    std::string_view BulletinDir;
+    const char* Victim;
+  };
+  const Case cases[] = {
+      {{"RENEGADE.DAT\0", 13}, "RENEGADE.DAT"},
+      {{"DATA\\USERS.DAT\0", 15}, "DATA/USERS.DAT"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Victim);
+    const std::vector<std::uint8_t> renegade = EncodeRenegadeDat(SampleUserDir, c.BulletinDir);
+    WriteFile(Folder / "RENEGADE.DAT", std::string(renegade.begin(), renegade.end()));
+    const std::string old = ReadFile(Folder / c.Victim);
+
+    const Outcome outcome = Run(std::nullopt, "", {});
+
+    EXPECT_EQ(ReadFile(Folder / c.Victim), old);
+    EXPECT_EQ(outcome.ExitCode, ExitRunFailed);
+    EXPECT_NE(outcome.Report.find("the name holds a NUL byte"), std::string::npos)
+        << outcome.Report;
+  }
+}
+
 }  // namespace
