@@ -73,8 +73,12 @@ void Console::PutByte(std::uint8_t ch) {
       LineFeed();
       return;
     case Bel:
-      // Plain output carries the BEL itself to the terminal.
-      if (FullScreen_) Backend_.Beep();
+      // Plain output carries the BEL itself to the terminal. On the full screen, what was
+      // written before the BEL is shown first, so the beep comes after its text.
+      if (FullScreen_) {
+        Flush();
+        Backend_.Beep();
+      }
       return;
     case Bs:
       if (Column_ > 1) --Column_;

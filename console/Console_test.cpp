@@ -71,6 +71,7 @@ TEST(ConsoleWriteText, ControlCharactersActInsteadOfDrawing) {
   EXPECT_EQ(RowTrimmed(t.Con.Screen(), 2), "");  // LF before CR LF leaves an empty row
   EXPECT_EQ(RowTrimmed(t.Con.Screen(), 3), "Y");
   EXPECT_EQ(t.Backend.BeepCount, 1);
+  EXPECT_EQ(RowTrimmed(t.Backend.ScreenAtLastBeep, 1), "ac");  // the beep follows its text
   EXPECT_EQ(t.Backend.PlainOutput, "");
 }
 
@@ -203,8 +204,9 @@ TEST(ConsoleModes, EachFullScreenOperationEndsPlainOutput) {
     con.WriteText("after\a");
     EXPECT_EQ(backend.PlainOutput, "before") << c.Name;
     EXPECT_EQ(backend.BeepCount, 1) << c.Name;
+    const int presents = backend.PresentCount;
     con.Flush();
-    EXPECT_EQ(backend.PresentCount, 1) << c.Name;
+    EXPECT_EQ(backend.PresentCount, presents + 1) << c.Name;
     EXPECT_EQ(backend.PresentedScreen, con.Screen()) << c.Name;
   }
 }

@@ -22,7 +22,10 @@ class ScriptedBackend : public ConsoleBackend {
   void WritePlain(std::string_view bytes) override { PlainOutput.append(bytes); }
   void Present(const ScreenPage& screen, int cursorColumn, int cursorRow) override;
   int ReadKey() override;
-  void Beep() override { ++BeepCount; }
+  void Beep() override {
+    ++BeepCount;
+    ScreenAtLastBeep = PresentedScreen;
+  }
   void UseAlternateScreen() override { AlternateScreenRequested = true; }
   void Finish() override { Finished = true; }
   bool ShowsScreen() const override { return DrawsScreen; }
@@ -34,6 +37,7 @@ class ScriptedBackend : public ConsoleBackend {
   bool DrawsScreen = true;
   std::string PlainOutput;
   int BeepCount = 0;
+  ScreenPage ScreenAtLastBeep{};  ///< what was presented when the last beep sounded
   bool AlternateScreenRequested = false;
   bool Finished = false;
   int PresentCount = 0;

@@ -103,7 +103,7 @@ class PosixTerminalBackend final : public ConsoleBackend {
   bool ShowsScreen() const override { return OutputIsTerminal_; }
 
  private:
-  void EnterRawMode();
+  void EnterRawMode(bool readingKeys);
   static void Write(const std::string& bytes) { WriteAll(OutputFd, bytes.data(), bytes.size()); }
 
   const bool InputIsTerminal_;
@@ -111,19 +111,35 @@ class PosixTerminalBackend final : public ConsoleBackend {
   std::optional<ScreenPage> Shown_;  // what the terminal shows, once a present has drawn it
   KeyDecoder Decoder_;
   bool InputEnded_ = false;
+  bool KeysAsBytes_ = false;  // raw mode has ISIG off: Ctrl-C is read as a byte
 };
 
-void PosixTerminalBackend::EnterRawMode() {
-  if (!InputIsTerminal_ || Restore.RawMode) return;
-  termios saved{};
-  if (tcgetattr(InputFd, &saved) != 0) return;
-  termios raw = saved;
-  // Keys one by one, unechoed, Ctrl-C and Ctrl-S as bytes. Output processing stays as it is.
-  raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ISIG | IEXTEN);
+void PosixTerminalBackend::EnterRawMode(bool readingKeys) {
+  if (!InputIsTerminal_) return;
+  if (Restore.RawMode && (KeysAsBytes_ || !readingKeys)) return;
+  if (!Restore.RawMode) {
+    termios saved{};
+    if (tcgetattr(InputFd, &saved) != 0) return;
+    Restore.Saved = saved;
+  }
+  termios raw = Restore.Saved;
+  // Keys one by one, unechoed, Ctrl-S as a byte. Output processing stays as it is.
+  raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | IEXTEN);
   raw.c_iflag &= ~static_cast<tcflag_t>(IXON | ICRNL | INLCR | IGNCR | ISTRIP | BRKINT);
   raw.c_cc[VMIN] = 1;
   raw.c_cc[VTIME] = 0;
-  Restore.Saved = saved;
+  if (readingKeys) {
+    // Ctrl-C arrives as a byte that ReadKey acts on, so it ends this program alone, not the
+    // shell or batch file that started it.
+    raw.c_lflag &= ~static_cast<tcflag_t>(ISIG);
+    KeysAsBytes_ = true;
+  } else {
+    // A run that reads no keys (a generation run) would never see that byte: there Ctrl-C
+    // stays SIGINT, whose handler restores the terminal and ends with 130. The suspend and quit
+    // keys are switched off, since a stopped or dumped program would leave the terminal raw.
+    raw.c_cc[VSUSP] = _POSIX_VDISABLE;
+    raw.c_cc[VQUIT] = _POSIX_VDISABLE;
+  }
   Restore.RawMode = 1;
   tcsetattr(InputFd, TCSANOW, &raw);
 }
@@ -146,7 +162,7 @@ void PosixTerminalBackend::WritePlain(std::string_view bytes) {
 
 void PosixTerminalBackend::Present(const ScreenPage& screen, int cursorColumn, int cursorRow) {
   if (!OutputIsTerminal_) return;
-  EnterRawMode();  // typed keys must not echo into the drawing
+  EnterRawMode(false);  // typed keys must not echo into the drawing
   Restore.ScreenTouched = 1;
   const std::string bytes =
       RenderScreenUpdate(Shown_ ? &*Shown_ : nullptr, screen, cursorColumn, cursorRow);
@@ -155,7 +171,7 @@ void PosixTerminalBackend::Present(const ScreenPage& screen, int cursorColumn, i
 }
 
 int PosixTerminalBackend::ReadKey() {
-  EnterRawMode();
+  EnterRawMode(true);
   pollfd input{InputFd, POLLIN, 0};
   for (;;) {
     if (std::optional<int> key = Decoder_.Next(false)) return *key;

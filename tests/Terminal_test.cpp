@@ -1,5 +1,6 @@
 // The real binary in a real terminal: tmux runs it at 80x25, send-keys types, capture-pane reads
 // the screen back.
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -37,7 +38,7 @@ class Tmux {
  public:
   Tmux(const fs::path& folder, const std::string& command) : Folder_(folder) {
     Socket_ = (folder / "tmux.sock").string();
-    const std::string script = "cd " + Quote(folder.string()) + " && " + command +
+    const std::string script = "cd " + Quote(folder.string()) + " || exit 1; " + command +
                                "; echo $? > exitcode; stty -a > stty.txt; sleep 60";
     Run("new-session -d -x 80 -y 25 -s test " + Quote("env LANG=C.UTF-8 sh -c " + Quote(script)));
   }
@@ -71,6 +72,15 @@ class Tmux {
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     return false;
+  }
+  /// The terminal's settings after the program ended, as `stty -a` printed them.
+  std::string SttyAfter(int seconds = 10) const {
+    for (int i = 0; i < seconds * 20; ++i) {
+      const std::string text = ReadAll(Folder_ / "stty.txt");
+      if (text.find('\n') != std::string::npos && text.back() == '\n') return text;
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return {};
   }
   /// The program's exit code once it has ended, or -1 after the timeout.
   int ExitCode(int seconds = 10) const {
@@ -169,7 +179,33 @@ TEST(Terminal, CtrlCLeavesTheEditorWithoutSavingAndRestoresTheTerminal) {
   // The editor's screen is gone (the alternate screen is left) and the line discipline is back.
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
   for (const std::string& row : tmux.Screen()) EXPECT_EQ(row.find("Enter your choice"), std::string::npos);
-  const std::string stty = ReadAll(folder / "stty.txt");
+  const std::string stty = tmux.SttyAfter();
   EXPECT_NE(stty.find(" icanon"), std::string::npos) << stty;
+  EXPECT_NE(stty.find(" echo "), std::string::npos) << stty;
+}
+
+TEST(Terminal, CtrlCStopsAGenerationRunAtOnce) {
+  if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
+  TempFolder folder;
+  ConfigRecord config = FixtureConfig();
+  config.Active[0] = 1;
+  config.BulletinFilename[0].Assign("TOP");
+  WriteBoard(folder.Path(), config, {});
+  // A user file that keeps the run waiting half way: a pipe whose writer pauses after 9000 users.
+  std::string users;
+  for (int i = 0; i < 9000; ++i) users += UserBytes({"User" + std::to_string(i), i, i, 1, 1, 1, 1});
+  WriteAll(folder / "users.part", UsersFile({}) + users);
+  fs::remove(folder / "DATA" / "USERS.DAT");
+  ASSERT_EQ(mkfifo((folder / "DATA" / "USERS.DAT").c_str(), 0644), 0);
+  // Ctrl-C is a signal to the terminal's whole job here, so the shell that records the exit
+  // code ignores it.
+  Tmux tmux(folder.Path(), "trap '' INT; (cat users.part; sleep 30) > DATA/USERS.DAT & " +
+                               Quote(RankoraBinary()));
+  ASSERT_TRUE(tmux.WaitFor(17, "Processing Please Wait"));
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  tmux.Key("C-c");
+  EXPECT_EQ(tmux.ExitCode(5), 130);
+  EXPECT_FALSE(fs::exists(folder / "MISC" / "TOP.MSG"));
+  const std::string stty = tmux.SttyAfter();
   EXPECT_NE(stty.find(" echo "), std::string::npos) << stty;
 }
