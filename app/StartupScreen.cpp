@@ -168,11 +168,13 @@ void DrawText(ScreenPage& page, int row, int column, std::string_view text, std:
                  static_cast<std::uint8_t>(text[i]), attr);
 }
 
-// Centres text in columns 3-78, the room the product and credit lines have.
+// Centres text in columns 3-78, the room the product and credit lines have; the whole room takes
+// the line's colour, blanks included, so the line reads as one band of columns 3-78.
 void DrawCentred(ScreenPage& page, int row, std::string_view text, std::uint8_t attr) {
   constexpr int First = 3;
   constexpr int Width = 76;
   static_assert(First + Width - 1 == 78);
+  DrawText(page, row, First, std::string(Width, ' '), attr);
   const int size = static_cast<int>(text.size());
   DrawText(page, row, First + (Width - size) / 2, text, attr);
 }

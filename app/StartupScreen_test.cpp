@@ -52,14 +52,9 @@ TEST(StartupScreen, ProductAndCreditLinesAreCyanWithinColumns3To78) {
     for (int column : {1, 2, 79, 80}) ExpectBlank(page, row, column);
     bool anyText = false;
     for (int column = 3; column <= 78; ++column) {
-      const std::uint8_t ch = page.Char(row, column);
-      if (ch == Space) {
-        EXPECT_TRUE(page.Attr(row, column) == Cyan || page.Attr(row, column) == White)
-            << "row " << row << " column " << column;
-      } else {
-        anyText = true;
-        EXPECT_EQ(page.Attr(row, column), Cyan) << "row " << row << " column " << column;
-      }
+      // The whole band of columns 3-78 is cyan, its blanks too.
+      anyText = anyText || page.Char(row, column) != Space;
+      EXPECT_EQ(page.Attr(row, column), Cyan) << "row " << row << " column " << column;
     }
     EXPECT_TRUE(anyText) << "row " << row;
   }
