@@ -23,13 +23,13 @@ int main(int argc, char** argv) {
     // Keys were expected but input has closed: nothing is saved.
     con.Flush();
     backend->Finish();
-    std::fputs("rankora: input ended while waiting for a key; nothing was saved.\n", stderr);
+    std::fputs("Input ended while waiting for a key; nothing was saved.\n", stderr);
     return ExitRefused;
   }
   con.Flush();
   backend->Finish();
   if (!program.FinalMessage.empty()) {
-    std::fprintf(stderr, "rankora: %s\n", program.FinalMessage.c_str());
+    std::fprintf(stderr, "%s\n", program.FinalMessage.c_str());
   }
   return exitCode;
 }

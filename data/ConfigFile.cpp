@@ -72,9 +72,9 @@ ConfigLoadResult LoadConfig(FileSystem& files, ConfigRecord& config) {
   }
   if (bytes.size() < ConfigRecordSize) {
     result.Status = ConfigLoadStatus::Damaged;
-    result.Message = hostPath + " is damaged: it holds " + std::to_string(bytes.size()) +
-                     " of its " + std::to_string(ConfigRecordSize) +
-                     " bytes. Delete it to start from the defaults.";
+    // One line of the screen, even with the name in another case and a count of three digits.
+    result.Message = hostPath + " is damaged (" + std::to_string(bytes.size()) + " of " +
+                     std::to_string(ConfigRecordSize) + " bytes); delete it to use the defaults.";
     return result;
   }
   ConfigRecord loaded = config;

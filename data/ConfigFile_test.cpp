@@ -89,8 +89,8 @@ TEST(ConfigFileTest, FileSizesDecideBetweenLoadedAndDamaged) {
     const ConfigLoadResult result = LoadConfig(files, config);
     EXPECT_EQ(result.Status, c.Status) << c.Size;
     if (c.Status == ConfigLoadStatus::Damaged) {
-      EXPECT_EQ(result.Message, "RANKORA.CFG is damaged: it holds " + std::to_string(c.Size) +
-                                    " of its 487 bytes. Delete it to start from the defaults.");
+      EXPECT_EQ(result.Message, "RANKORA.CFG is damaged (" + std::to_string(c.Size) +
+                                    " of 487 bytes); delete it to use the defaults.");
       EXPECT_EQ(config, DefaultConfig());
     } else {
       ConfigRecord expected = Edited();

@@ -37,7 +37,7 @@ TEST(FirstRun, WritesTheDefaultsAndOpensTheEditorWhateverTheParameters) {
     const RunResult run = RunIn(folder.Path(), RankoraBinary(), args);
     SCOPED_TRACE(args.empty() ? "(none)" : args[0]);
     EXPECT_EQ(run.ExitCode, 1);
-    EXPECT_NE(run.Err.find("input ended"), std::string::npos) << run.Err;
+    EXPECT_NE(run.Err.find("Input ended"), std::string::npos) << run.Err;
     EXPECT_EQ(run.Out.find("Option NOT recognized"), std::string::npos);
     EXPECT_EQ(ReadAll(folder / "RANKORA.CFG"), DefaultConfigBytes());
     EXPECT_FALSE(fs::exists(folder / "RANKORA.XY") &&
@@ -73,7 +73,7 @@ TEST(ModeTable, TheFirstParameterPicksTheMode) {
         break;
       case Editor:
         EXPECT_EQ(run.ExitCode, 1);
-        EXPECT_NE(run.Err.find("input ended"), std::string::npos) << run.Err;
+        EXPECT_NE(run.Err.find("Input ended"), std::string::npos) << run.Err;
         EXPECT_FALSE(fs::exists(folder / "MISC" / "TOP.MSG"));
         break;
       case Refused:
