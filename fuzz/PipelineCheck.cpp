@@ -192,6 +192,14 @@ std::string CheckPipelineInput(const std::uint8_t* data, std::size_t size) {
 
   if (exitCode < 0 || exitCode > 2) return "exit code " + std::to_string(exitCode);
   if (exitCode == 1 && !files.Written.empty()) return "a refused run wrote a file";
+  // The run got to the scan (it was not refused), and the read fault lies inside the file.
+  const bool scanFailed = (flags & UsersReadFails) && !(flags & NoUsers) && exitCode != 1 &&
+                          piece * ReadFaultUnit <= usersBytes.size();
+  if (scanFailed && (exitCode != 2 || !files.Written.empty())) {
+    return "a USERS.DAT that could not be read to its end gave exit code " +
+           std::to_string(exitCode) + " and " + std::to_string(files.Written.size()) +
+           " bulletins";
+  }
   if (exitCode == 0 && active >= 0 && files.BulletinsWritten != active) {
     return "exit code 0, but " + std::to_string(files.BulletinsWritten) + " of " +
            std::to_string(active) + " active bulletins written";

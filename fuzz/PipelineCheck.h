@@ -18,6 +18,8 @@
 //    editor, which ends for want of keys); every file not replaced keeps its bytes, no
 //    temporary file is left, nothing is removed;
 //  - the exit code is 0, 1 or 2; 0 means every active bulletin was written, 1 that nothing was;
+//    a USERS.DAT that fails part way (bit 5) gives 2 and no bulletin at all;
+//  - no host path holds a NUL byte (the host would cut the name there);
 //  - the cursor is on the screen whenever the screen is shown.
 #pragma once
 
