@@ -38,10 +38,14 @@ std::span<const std::uint8_t> AsBytes(std::string_view text) {
   return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
 }
 
-/// One line: what went wrong, then that nothing was saved.
-std::string NotSaved(std::string reason) {
+/// One line: what went wrong, then what became of the settings.
+std::string WithOutcome(std::string reason, std::string_view outcome) {
   if (!reason.empty() && reason.back() == '.') reason.pop_back();
-  return reason + "; the settings were not saved.";
+  return reason + "; " + std::string(outcome);
+}
+
+std::string NotSaved(std::string reason) {
+  return WithOutcome(std::move(reason), "the settings were not saved.");
 }
 
 /// A file that exists and is read-only, or is a folder, cannot be replaced; empty when it can.
@@ -113,9 +117,13 @@ bool SaveConfig(FileSystem& files, const ConfigRecord& config, std::string& mess
   }
   const auto record = EncodeConfig(config);
   const auto companion = EncodeCompanion(config);
-  if (!files.ReplaceFile(configPath, record, message) ||
-      !files.ReplaceFile(companionPath, companion, message)) {
+  if (!files.ReplaceFile(configPath, record, message)) {
     message = NotSaved(message);
+    return false;
+  }
+  if (!files.ReplaceFile(companionPath, companion, message)) {
+    // RANKORA.CFG is already the new one: say so rather than that nothing was saved.
+    message = WithOutcome(message, configPath + " was saved, the F and G positions were not.");
     return false;
   }
   return true;

@@ -195,7 +195,8 @@ TEST(ConfigFileTest, FailedWritesKeepTheOldFilesAndNameTheFile) {
        "Cannot write RANKORA.CFG: the write failed: disk full (injected); the settings were not "
        "saved."},
       {FileFault::Rename, "RANKORA.XY",
-       "Cannot write RANKORA.XY: the rename failed (injected); the settings were not saved."},
+       "Cannot write RANKORA.XY: the rename failed (injected); RANKORA.CFG was saved, the F and G "
+       "positions were not."},
       {FileFault::DieBeforeRename, "RANKORA.CFG",
        "Cannot write RANKORA.CFG: the program stopped before the rename (injected); the settings "
        "were not saved."},
