@@ -50,6 +50,13 @@ class Tmux {
   }
   void Keys(const std::string& keys) const { Run("send-keys -t test -l " + Quote(keys)); }
   void Key(const std::string& name) const { Run("send-keys -t test " + name); }
+  /// A tmux format of the pane, such as "#{alternate_on}".
+  std::string Format(const std::string& format) const {
+    std::string text = Capture("tmux -u -S " + Quote(Socket_) + " display-message -p -t test " +
+                               Quote(format) + " 2>/dev/null");
+    while (!text.empty() && text.back() == '\n') text.pop_back();
+    return text;
+  }
   /// The screen as 25 lines of text (trailing blanks dropped by tmux).
   std::vector<std::string> Screen() const {
     const std::string text =
@@ -164,24 +171,42 @@ TEST(Terminal, TheEditorConfiguresABulletinAndSavesOnQuit) {
   EXPECT_EQ(ReadAll(folder / "RANKORA.CFG"), ConfigFileBytes(config));
 }
 
-TEST(Terminal, CtrlCLeavesTheEditorWithoutSavingAndRestoresTheTerminal) {
+// Ctrl-C, SIGTERM and SIGHUP each end the editor at once without saving, with 128 plus the
+// signal's number, and give the terminal back: normal screen, cursor shown, line discipline on.
+TEST(Terminal, InterruptsLeaveTheEditorWithoutSavingAndRestoreTheTerminal) {
   if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
-  TempFolder folder;
-  const std::string before = ConfigFileBytes(FixtureConfig());
-  WriteAll(folder / "RANKORA.CFG", before);
-  Tmux tmux(folder.Path(), Quote(RankoraBinary()) + " /C");
-  ASSERT_TRUE(tmux.WaitFor(20, "Enter your choice"));
-  tmux.Keys("2n");
-  ASSERT_TRUE(tmux.WaitFor(20, "Enter your choice"));
-  tmux.Key("C-c");
-  EXPECT_EQ(tmux.ExitCode(), 130);
-  EXPECT_EQ(ReadAll(folder / "RANKORA.CFG"), before);
-  // The editor's screen is gone (the alternate screen is left) and the line discipline is back.
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  for (const std::string& row : tmux.Screen()) EXPECT_EQ(row.find("Enter your choice"), std::string::npos);
-  const std::string stty = tmux.SttyAfter();
-  EXPECT_NE(stty.find(" icanon"), std::string::npos) << stty;
-  EXPECT_NE(stty.find(" echo "), std::string::npos) << stty;
+  const struct {
+    const char* Name;
+    const char* Signal;  // nullptr: the Ctrl-C key
+    int ExitCode;
+  } cases[] = {{"Ctrl-C", nullptr, 130}, {"SIGTERM", "TERM", 143}, {"SIGHUP", "HUP", 129}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TempFolder folder;
+    const std::string before = ConfigFileBytes(FixtureConfig());
+    WriteAll(folder / "RANKORA.CFG", before);
+    Tmux tmux(folder.Path(), "sh -c 'echo $$ > pid; exec \"$0\" /C' " + Quote(RankoraBinary()));
+    ASSERT_TRUE(tmux.WaitFor(20, "Enter your choice"));
+    tmux.Keys("2n");
+    ASSERT_TRUE(tmux.WaitFor(20, "Enter your choice"));
+    EXPECT_EQ(tmux.Format("#{alternate_on}"), "1");
+    if (c.Signal == nullptr) {
+      tmux.Key("C-c");
+    } else {
+      const std::string kill = std::string("kill -") + c.Signal + " " + ReadAll(folder / "pid");
+      ASSERT_EQ(std::system(kill.c_str()), 0);
+    }
+    EXPECT_EQ(tmux.ExitCode(), c.ExitCode);
+    EXPECT_EQ(ReadAll(folder / "RANKORA.CFG"), before);
+    const std::string stty = tmux.SttyAfter();
+    EXPECT_NE(stty.find(" icanon"), std::string::npos) << stty;
+    EXPECT_NE(stty.find(" echo "), std::string::npos) << stty;
+    EXPECT_EQ(tmux.Format("#{alternate_on}"), "0");
+    EXPECT_EQ(tmux.Format("#{cursor_flag}"), "1");
+    for (const std::string& row : tmux.Screen()) {
+      EXPECT_EQ(row.find("Enter your choice"), std::string::npos);
+    }
+  }
 }
 
 TEST(Terminal, CtrlCStopsAGenerationRunAtOnce) {
