@@ -1,5 +1,6 @@
 #include "data/ConfigFile.h"
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -121,7 +122,11 @@ bool SaveConfig(FileSystem& files, const ConfigRecord& config, std::string& mess
     message = NotSaved(message);
     return false;
   }
-  if (!files.ReplaceFile(companionPath, companion, message)) {
+  // A missing companion means zero pairs, so a board that places no F or G gets no extra file.
+  const bool companionNeeded =
+      files.Stat(companionPath).Exists ||
+      std::any_of(companion.begin(), companion.end(), [](std::uint8_t b) { return b != 0; });
+  if (companionNeeded && !files.ReplaceFile(companionPath, companion, message)) {
     // RANKORA.CFG is already the new one: say so rather than that nothing was saved.
     message = WithOutcome(message, configPath + " was saved, the F and G positions were not.");
     return false;

@@ -1,7 +1,8 @@
 // RANKORA.CFG and its companion RANKORA.XY in the current folder.
 // RANKORA.CFG holds the 487-byte ConfigRecord (ConfigRecord.h). RANKORA.XY holds what the record
 // has no room for: the X/Y pairs of sub-bulletins F and G, 28 bytes: for bulletin b = 1..7,
-// X and Y of F, then X and Y of G. A missing companion means zero pairs.
+// X and Y of F, then X and Y of G. A missing companion means zero pairs, so it is written only
+// once a pair is not zero, or when it exists already.
 // Both files are replaced atomically when saved. A file the sysop made read-only (no owner write
 // bit) is never replaced, even when the program runs as root.
 #pragma once

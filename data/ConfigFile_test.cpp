@@ -60,6 +60,20 @@ TEST(ConfigFileTest, WriteDefaultConfigStoresTheDefaultsAndZeroPairs) {
   ASSERT_TRUE(WriteDefaultConfig(files, config, message)) << message;
   EXPECT_EQ(config, DefaultConfig());
   EXPECT_EQ(files.Bytes("RANKORA.CFG"), Stored(DefaultConfig()));
+  // Zero pairs need no companion.
+  EXPECT_FALSE(files.HasFile("RANKORA.XY"));
+}
+
+TEST(ConfigFileTest, TheCompanionIsWrittenOnceAPairIsSetAndKeptFromThenOn) {
+  MemoryFileSystem files;
+  ConfigRecord config = DefaultConfig();
+  std::string message;
+  config.Coordinates[6][6] = {3, 4};  // G of bulletin 7: the last pair of the file
+  ASSERT_TRUE(SaveConfig(files, config, message)) << message;
+  EXPECT_EQ(files.Bytes("RANKORA.XY"), std::string(26, '\0') + "\3\4");
+  // Back to zero: the file that exists is replaced, not left with the old pair.
+  config.Coordinates[6][6] = {};
+  ASSERT_TRUE(SaveConfig(files, config, message)) << message;
   EXPECT_EQ(files.Bytes("RANKORA.XY"), std::string(28, '\0'));
 }
 

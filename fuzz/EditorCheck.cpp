@@ -163,7 +163,10 @@ std::string CheckEditorInput(const std::uint8_t* data, std::size_t size) {
   const bool saveRefused =
       (flags & (DiskFull | FolderReadOnly)) != 0 || (hadConfig && (flags & ConfigReadOnly) != 0);
   const std::string savedConfig = files.Bytes(ConfigFileName);
-  const std::string savedXY = files.Bytes(CompanionFileName);
+  // A missing companion means zero pairs: the program writes one only once a pair is not zero.
+  const bool xyExists = files.HasFile(CompanionFileName);
+  const std::string savedXY =
+      xyExists ? files.Bytes(CompanionFileName) : std::string(CompanionFileSize, '\0');
   auto unchanged = [&] {
     if (files.Files().size() != before.size()) return false;
     for (const auto& [path, file] : before) {
@@ -206,6 +209,12 @@ std::string CheckEditorInput(const std::uint8_t* data, std::size_t size) {
   }
   if (savedXY.size() != CompanionFileSize) {
     return "saved RANKORA.XY has " + std::to_string(savedXY.size()) + " bytes";
+  }
+  if (!xyExists) {
+    if (before.count(CompanionFileName) != 0) return "the save removed RANKORA.XY";
+    for (const auto& pairs : program.Config.Coordinates) {
+      if (pairs[5] != XYPair{} || pairs[6] != XYPair{}) return "F and G pairs were not saved";
+    }
   }
   ConfigRecord reread{};
   DecodeConfig(std::span<const std::uint8_t, ConfigRecordSize>(
