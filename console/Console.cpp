@@ -137,11 +137,7 @@ std::string Console::ReadEditedLine(bool skipEmptyLines) {
     const int key = ReadKey();
     if (key == Cr) {
       WriteText("\r\n");
-      if (skipEmptyLines && text.find_first_not_of(" \t") == std::string::npos) {
-        // Only the blanks typed so far stay on screen; reading goes on on the new row.
-        text.clear();
-        continue;
-      }
+      if (skipEmptyLines && text.empty()) continue;  // reading goes on on the new row
       return text;
     }
     if (key == Bs || key == Del) {

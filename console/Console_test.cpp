@@ -302,6 +302,7 @@ TEST(ConsoleReadNumber, ParsesTheFirstWord) {
       {"$1f\r", 31, true},
       {"12 abc\r", 12, true},
       {"  42\r", 42, true},
+      {"  \r", 0, false},  // blanks are not an empty line: the answer ends, as no number
       {"2147483647\r", 2147483647, true},
       {"-2147483648\r", -2147483647 - 1, true},
       {"$7FFFFFFF\r", 2147483647, true},
@@ -335,7 +336,7 @@ TEST(ConsoleReadNumber, LowEightBitsForAByteSetting) {
 }
 
 TEST(ConsoleReadNumber, EmptyEnterMovesDownAndKeepsReading) {
-  FullScreenConsole t("\r  \r7\r");
+  FullScreenConsole t("\r\r7\r");
   t.Con.WriteText("? ");
   EXPECT_EQ(t.Con.ReadNumber(), 7);
   EXPECT_EQ(RowTrimmed(t.Con.Screen(), 1), "?");

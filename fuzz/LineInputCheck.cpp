@@ -41,8 +41,7 @@ ModelLine EditLine(const std::vector<int>& keys, std::size_t& next, bool number)
   while (next < keys.size()) {
     const int key = keys[next++];
     if (key == Enter) {
-      if (number && line.Text.find_first_not_of(' ') == std::string::npos) {
-        line.Text.clear();
+      if (number && line.Text.empty()) {
         line.LongestText = 0;
         line.MovedRow = true;
         continue;
