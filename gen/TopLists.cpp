@@ -7,16 +7,16 @@ namespace {
 
 constexpr int PostsPerCallList = 7;
 
-/// posts / calls > entry's quotient, for list G. A quotient with no calls is 0. Cross-multiplying
-/// the 16-bit counters in 64 bits gives exactly the order of the quotients, 1/2 and 2/4 equal.
-bool QuotientGreater(std::uint16_t posts, std::uint16_t calls, const TopEntry& entry) {
-  if (calls == 0) return false;
-  if (entry.Calls == 0) return posts > 0;
-  return std::uint64_t{posts} * entry.Calls > std::uint64_t{entry.Posts} * calls;
+/// a > b for list G. A quotient with no calls is 0. Cross-multiplying the 16-bit counters in
+/// 64 bits gives exactly the order of the quotients, with 1/2 and 2/4 equal.
+bool QuotientGreater(const TopEntry& a, const TopEntry& b) {
+  if (a.Calls == 0) return false;
+  if (b.Calls == 0) return a.Posts > 0;
+  return std::uint64_t{a.Posts} * b.Calls > std::uint64_t{b.Posts} * a.Calls;
 }
 
 bool Greater(int s, const TopEntry& a, const TopEntry& b) {
-  if (s == PostsPerCallList) return QuotientGreater(a.Posts, a.Calls, b);
+  if (s == PostsPerCallList) return QuotientGreater(a, b);
   return a.Value > b.Value;
 }
 
@@ -35,8 +35,10 @@ namespace {
 /// True when a user's value for list s beats entry e, without building an entry: most users of
 /// a big board beat no list's last shown entry, and they then cost only these comparisons.
 bool Beats(int s, std::int32_t value, const UserRecord& user, const TopEntry& e) {
-  if (s == PostsPerCallList) return QuotientGreater(user.Posts, user.Calls, e);
-  return value > e.Value;
+  if (s != PostsPerCallList) return value > e.Value;
+  if (user.Calls == 0) return false;
+  if (e.Calls == 0) return user.Posts > 0;
+  return std::uint64_t{user.Posts} * e.Calls > std::uint64_t{e.Posts} * user.Calls;
 }
 
 }  // namespace
