@@ -34,8 +34,8 @@ namespace {
 
 /// True when a user's value for list s beats entry e, without building an entry: most users of
 /// a big board beat no list's last shown entry, and they then cost only these comparisons.
-/// It repeats QuotientGreater on the user's counters on purpose: sharing it measured 11 ns a
-/// record slower (17 ns instead of 11 ns in BM_RankUserSteady).
+/// It repeats QuotientGreater on the user's counters on purpose: sharing it made ranking
+/// slower (17 ns a record instead of 11 ns in BM_RankUserSteady).
 bool Beats(int s, std::int32_t value, const UserRecord& user, const TopEntry& e) {
   if (s != PostsPerCallList) return value > e.Value;
   if (user.Calls == 0) return false;
