@@ -8,7 +8,7 @@
 #include "app/StartupScreen.h"
 #include "console/ScreenText.h"
 #include "console/ScriptedBackend.h"
-#include "data/BbsFiles.h"
+#include "data/UsersDat.h"
 #include "data/ConfigFile.h"
 #include "platform/MemoryFileSystem.h"
 

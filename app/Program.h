@@ -5,7 +5,7 @@
 
 #include "console/Console.h"
 #include "console/ScreenPage.h"
-#include "data/BbsFiles.h"
+#include "data/RenegadeDat.h"
 #include "data/ConfigRecord.h"
 #include "gen/PageCanvas.h"
 #include "gen/SubBulletinPages.h"

@@ -12,7 +12,7 @@
 #include <span>
 #include <vector>
 
-#include "data/BbsFiles.h"
+#include "data/UsersDat.h"
 #include "gen/BulletinFile.h"
 #include "gen/Composition.h"
 #include "gen/SubBulletinPages.h"

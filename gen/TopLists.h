@@ -7,7 +7,7 @@
 #include <array>
 #include <cstdint>
 
-#include "data/BbsFiles.h"
+#include "data/UsersDat.h"
 #include "data/ConfigRecord.h"
 #include "data/ShortString.h"
 

@@ -6,7 +6,7 @@
 #include <span>
 #include <system_error>
 
-#include "data/BbsFiles.h"
+#include "data/UsersDat.h"
 #include "data/ShortString.h"
 #include "tools/SampleBackground.h"
 #include "tools/SampleUsers.h"

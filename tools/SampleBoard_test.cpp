@@ -11,7 +11,7 @@
 #include <set>
 #include <string>
 
-#include "data/BbsFiles.h"
+#include "data/UsersDat.h"
 #include "tools/SampleBackground.h"
 #include "tools/SampleUsers.h"
 

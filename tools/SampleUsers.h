@@ -8,7 +8,7 @@
 #include <span>
 #include <vector>
 
-#include "data/BbsFiles.h"
+#include "data/UsersDat.h"
 
 /// Records 0 and 1 of every board: Renegade keeps no caller there and the program never ranks
 /// them, so record 1 (the sysop) carries counters that would top every list if it did.

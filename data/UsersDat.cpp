@@ -1,23 +1,11 @@
-#include "data/BbsFiles.h"
+#include "data/UsersDat.h"
 
 #include <algorithm>
 #include <cstring>
 
 namespace {
 
-// USERS.DAT offsets within a record.
-constexpr std::size_t NameAt = 0;
-constexpr std::size_t UserFlagsAt = 373;
-constexpr std::size_t UploadKbAt = 409;
-constexpr std::size_t DownloadKbAt = 413;
-constexpr std::size_t UploadFilesAt = 423;
-constexpr std::size_t DownloadFilesAt = 425;
-constexpr std::size_t CallsAt = 427;
-constexpr std::size_t PostsAt = 429;
-
-// RENEGADE.DAT offsets within its first record.
-constexpr std::size_t UserFileDirAt = 0;
-constexpr std::size_t BulletinDirAt = 41;
+using namespace UsersDatLayout;
 
 constexpr const char* UserFileName = "USERS.DAT";
 
@@ -63,25 +51,6 @@ void DecodeUser(std::span<const std::uint8_t, UserRecordSize> bytes, UserRecord&
   user.DownloadFiles = Uint16At(bytes, DownloadFilesAt);
   user.Calls = Uint16At(bytes, CallsAt);
   user.Posts = Uint16At(bytes, PostsAt);
-}
-
-bool ReadBbsConfig(FileSystem& files, std::string_view renegadePath, BbsConfigRecord& bbs,
-                   std::string& message) {
-  std::string hostPath;
-  if (!files.ResolveExisting(renegadePath, hostPath, message)) return false;
-  std::string bytes;
-  if (!ReadFileStart(files, hostPath, BbsConfigRecordSize, bytes, message)) return false;
-  if (bytes.size() < BbsConfigUsedBytes) {
-    message = std::string(renegadePath) + " (host path " + hostPath + ") is too short: it holds " +
-              std::to_string(bytes.size()) + " bytes, and the two folder names take " +
-              std::to_string(BbsConfigUsedBytes) + ".";
-    return false;
-  }
-  const std::span<const std::uint8_t> stored(reinterpret_cast<const std::uint8_t*>(bytes.data()),
-                                             BbsConfigUsedBytes);
-  bbs.UserFileDir.Decode(stored.subspan<UserFileDirAt, 41>());
-  bbs.BulletinDir.Decode(stored.subspan<BulletinDirAt, 41>());
-  return true;
 }
 
 std::unique_ptr<InputFile> OpenUserFile(FileSystem& files, const BbsConfigRecord& bbs,

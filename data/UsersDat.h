@@ -1,34 +1,39 @@
-// The two files of the board that the program reads and never writes.
+// USERS.DAT, the board's user file, which the program reads and never writes.
 //
-// RENEGADE.DAT: records of 7031 bytes; only the first is read, and of it only
-//    0  UserFileDir   short string of 40: the folder of USERS.DAT, a plain file-name prefix
-//   41  BulletinDir   short string of 40: the folder the bulletins go to, a plain prefix
-// USERS.DAT: records of 1567 bytes from byte 0, little-endian; records 0 and 1 are never read.
+// Records of 1567 bytes from byte 0, little-endian; records 0 and 1 are never read.
 //    0  Name          short string of 36
 //  373  UserFlags     16 flags; flag 1 (byte 373, mask 0x02) keeps the user out of every list
 //  409  UploadKb      int32      413  DownloadKb   int32
 //  423  UploadFiles   uint16     425  DownloadFiles uint16
 //  427  Calls         uint16     429  Posts        uint16
+// The file is USERS.DAT under the UserFileDir of RENEGADE.DAT.
 #pragma once
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 
+#include "data/RenegadeDat.h"
 #include "data/ShortString.h"
 #include "platform/FileSystem.h"
 
-inline constexpr std::size_t BbsConfigRecordSize = 7031;
-inline constexpr std::size_t BbsConfigUsedBytes = 82;  ///< the two directory strings
 inline constexpr std::size_t UserRecordSize = 1567;
 inline constexpr std::size_t FirstRankedUser = 2;
 
-struct BbsConfigRecord {
-  ShortString<40> UserFileDir;
-  ShortString<40> BulletinDir;
-};
+/// Offsets within a record.
+namespace UsersDatLayout {
+inline constexpr std::size_t NameAt = 0;
+inline constexpr std::size_t UserFlagsAt = 373;
+inline constexpr std::size_t UploadKbAt = 409;
+inline constexpr std::size_t DownloadKbAt = 413;
+inline constexpr std::size_t UploadFilesAt = 423;
+inline constexpr std::size_t DownloadFilesAt = 425;
+inline constexpr std::size_t CallsAt = 427;
+inline constexpr std::size_t PostsAt = 429;
+}  // namespace UsersDatLayout
 
 struct UserRecord {
   ShortString<36> Name;
@@ -47,12 +52,6 @@ void DecodeUser(std::span<const std::uint8_t, UserRecordSize> bytes, UserRecord&
 /// The program only reads user files; this serves the sample-board tool and the tests. Bytes the
 /// program never reads are zero.
 void EncodeUser(const UserRecord& user, std::span<std::uint8_t, UserRecordSize> record);
-
-/// Reads the two directories from the first record of the file named (a DOS name) by
-/// renegadePath. false, with a message naming the file, when it cannot be resolved or opened,
-/// or holds fewer than the 82 bytes of the two strings. Bytes after 7031 are never read.
-bool ReadBbsConfig(FileSystem& files, std::string_view renegadePath, BbsConfigRecord& bbs,
-                   std::string& message);
 
 /// Opens UserFileDir + "USERS.DAT". nullptr, with a message naming the file, when it cannot.
 std::unique_ptr<InputFile> OpenUserFile(FileSystem& files, const BbsConfigRecord& bbs,
