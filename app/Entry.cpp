@@ -61,11 +61,11 @@ int Refuse(Program& program, std::string_view message) {
 }
 
 int RunProgram(Program& program, const std::vector<std::string>& parameters) {
-  const ConfigLoadResult load = LoadConfig(program.Files, program.Config);
+  const LoadResult load = LoadConfig(program.Files, program.Config);
   switch (load.Status) {
-    case ConfigLoadStatus::Loaded:
+    case LoadStatus::Ok:
       break;
-    case ConfigLoadStatus::Missing: {
+    case LoadStatus::NotFound: {
       // A first run: the defaults are on disk before the editor's first screen, whatever the
       // command line says.
       std::string message;
@@ -74,8 +74,8 @@ int RunProgram(Program& program, const std::vector<std::string>& parameters) {
       }
       return RunEditor(program);
     }
-    case ConfigLoadStatus::Unreadable:
-    case ConfigLoadStatus::Damaged:
+    case LoadStatus::Unreadable:
+    case LoadStatus::Damaged:
       return Refuse(program, load.Message);
   }
 

@@ -48,9 +48,9 @@ std::string BulletinLabel(int b) { return "Bulletin " + std::to_string(b); }
 void MakeBulletin(Program& program, int b, RunReport& report) {
   const ConfigRecord& config = program.Config;
   if (UsesBinFile(config, b)) {
-    std::string message;
-    if (!LoadBackground(program.Files, config, b, program.Background, message)) {
-      Fail(program, report, BulletinLabel(b) + " not written: " + message);
+    const LoadResult load = LoadBackground(program.Files, config, b, program.Background);
+    if (!load.Ok()) {
+      Fail(program, report, BulletinLabel(b) + " not written: " + load.Message);
       return;
     }
   }
@@ -101,29 +101,30 @@ int RunGeneration(Program& program) {
   FileSystem& files = program.Files;
   const ConfigRecord& config = program.Config;
 
-  // RENEGADE.DAT: a name that leads nowhere is the classic refusal; the detail line says where
-  // the program looked.
-  std::string renegadeHost;
-  std::string message;
-  std::unique_ptr<InputFile> probe;
-  if (config.RenegadePath.Length == 0) {
-    message = "No RENEGADE.DAT path is set: run 'RANKORA /C' and enter it in the global setup.";
-  } else if (files.ResolveExisting(config.RenegadePath.View(), renegadeHost, message)) {
-    probe = files.OpenRead(renegadeHost, message);
-  }
-  if (!probe) {
-    Refuse(program, RenegadeNotFoundMessage);
-    program.Con.WriteLine(message);
-    return ExitRefused;
-  }
-  probe.reset();
-  if (!ReadBbsConfig(files, config.RenegadePath.View(), program.Bbs, message)) {
-    return Refuse(program, message);
+  // RENEGADE.DAT: a name that leads to no file that opens is the classic refusal; the detail
+  // line says where the program looked. A file that opens but is cut short says only why.
+  const LoadResult renegade =
+      config.RenegadePath.Length == 0
+          ? LoadResult::Failed(
+                LoadStatus::NotFound,
+                "No RENEGADE.DAT path is set: run 'RANKORA /C' and enter it in the global setup.")
+          : ReadBbsConfig(files, config.RenegadePath.View(), program.Bbs);
+  switch (renegade.Status) {
+    case LoadStatus::Ok:
+      break;
+    case LoadStatus::NotFound:
+    case LoadStatus::Unreadable:
+      Refuse(program, RenegadeNotFoundMessage);
+      program.Con.WriteLine(renegade.Message);
+      return ExitRefused;
+    case LoadStatus::Damaged:
+      return Refuse(program, renegade.Message);
   }
   // USERS.DAT is opened before anything is drawn: without it every list would be "<Nobody>",
   // and writing such bulletins would destroy the sysop's good ones.
-  std::unique_ptr<InputFile> users = OpenUserFile(files, program.Bbs, message);
-  if (!users) return Refuse(program, message);
+  std::unique_ptr<InputFile> users;
+  const LoadResult open = OpenUserFile(files, program.Bbs, users);
+  if (!open.Ok()) return Refuse(program, open.Message);
 
   Console& con = program.Con;
   con.ShowScreenImage(StartupScreen());
@@ -132,12 +133,12 @@ int RunGeneration(Program& program) {
 
   RunReport report;
   InitTopLists(program.Lists);
-  const bool scanned =
+  const LoadResult scan =
       ScanUsers(*users, [&](const UserRecord& user) { RankUser(program.Lists, config, user); });
   users.reset();
-  if (!scanned) {
+  if (!scan.Ok()) {
     // Lists from half a file would rank the wrong users: no bulletin is replaced.
-    Fail(program, report, "USERS.DAT could not be read to its end: no bulletin written");
+    Fail(program, report, scan.Message + ": no bulletin written");
   } else {
     RenderSubBulletinPages(config, program.Lists, program.SubPages, program.Cursor);
     for (int b = 1; b <= BulletinCount; ++b) {

@@ -129,7 +129,7 @@ void BM_ScanAndRank(benchmark::State& state) {
   const long long before = Allocations.load();
   for (auto _ : state) {
     MemoryInput input(file);
-    benchmark::DoNotOptimize(BuildTopLists(input, config, lists));
+    benchmark::DoNotOptimize(BuildTopLists(input, config, lists).Ok());
   }
   ReportAllocations(state, before, state.iterations() * static_cast<std::int64_t>(users));
   state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(users));

@@ -60,27 +60,23 @@ std::string WhyNotReplaceable(FileSystem& files, const std::string& hostPath) {
 
 }  // namespace
 
-ConfigLoadResult LoadConfig(FileSystem& files, ConfigRecord& config) {
-  ConfigLoadResult result;
+LoadResult LoadConfig(FileSystem& files, ConfigRecord& config) {
   std::string hostPath;
   std::string message;
   if (!files.ResolveExisting(ConfigFileName, hostPath, message)) {
-    result.Status = ConfigLoadStatus::Missing;
-    result.Message = std::string(ConfigFileName) + " was not found in the current folder.";
-    return result;
+    return LoadResult::Failed(LoadStatus::NotFound, std::string(ConfigFileName) +
+                                                        " was not found in the current folder.");
   }
   std::string bytes;
   if (!ReadFileStart(files, hostPath, ConfigRecordSize, bytes, message)) {
-    result.Status = ConfigLoadStatus::Unreadable;
-    result.Message = message;
-    return result;
+    return LoadResult::Failed(LoadStatus::Unreadable, message);
   }
   if (bytes.size() < ConfigRecordSize) {
-    result.Status = ConfigLoadStatus::Damaged;
     // One line of the screen, even with the name in another case and a count of three digits.
-    result.Message = hostPath + " is damaged (" + std::to_string(bytes.size()) + " of " +
-                     std::to_string(ConfigRecordSize) + " bytes); delete it to use the defaults.";
-    return result;
+    return LoadResult::Failed(LoadStatus::Damaged,
+                              hostPath + " is damaged (" + std::to_string(bytes.size()) + " of " +
+                                  std::to_string(ConfigRecordSize) +
+                                  " bytes); delete it to use the defaults.");
   }
   ConfigRecord loaded = config;
   DecodeConfig(AsBytes(bytes).first<ConfigRecordSize>(), loaded);
@@ -90,14 +86,11 @@ ConfigLoadResult LoadConfig(FileSystem& files, ConfigRecord& config) {
   if (files.ResolveExisting(CompanionFileName, companionPath, message) &&
       !ReadFileStart(files, companionPath, CompanionFileSize, companion, message)) {
     // Going on with zero pairs would lose the stored ones at the next save.
-    result.Status = ConfigLoadStatus::Unreadable;
-    result.Message = message;
-    return result;
+    return LoadResult::Failed(LoadStatus::Unreadable, message);
   }
   DecodeCompanion(companion, loaded);
   config = loaded;
-  result.Status = ConfigLoadStatus::Loaded;
-  return result;
+  return {};
 }
 
 bool SaveConfig(FileSystem& files, const ConfigRecord& config, std::string& message) {

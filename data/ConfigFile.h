@@ -11,26 +11,18 @@
 
 #include "data/ConfigRecord.h"
 #include "platform/FileSystem.h"
+#include "platform/LoadResult.h"
 
 inline constexpr const char* ConfigFileName = "RANKORA.CFG";
 inline constexpr const char* CompanionFileName = "RANKORA.XY";
 inline constexpr std::size_t CompanionFileSize = 28;
 
-enum class ConfigLoadStatus {
-  Loaded,      ///< the record was read (a longer file: its first 487 bytes)
-  Missing,     ///< no RANKORA.CFG: the caller writes the defaults and starts the editor
-  Unreadable,  ///< exists but cannot be read (permission, a folder of that name): refuse
-  Damaged,     ///< shorter than 487 bytes: refuse, leave it alone
-};
-
-struct ConfigLoadResult {
-  ConfigLoadStatus Status = ConfigLoadStatus::Missing;
-  std::string Message;  ///< one line naming the file, for every status but Loaded
-};
-
-/// Reads RANKORA.CFG (and RANKORA.XY when present) into config. config is unchanged unless
-/// the result is Loaded.
-ConfigLoadResult LoadConfig(FileSystem& files, ConfigRecord& config);
+/// Reads RANKORA.CFG (and RANKORA.XY when present) into config; a longer file gives its first
+/// 487 bytes. config is unchanged unless the result is Ok. NotFound: no RANKORA.CFG, the caller
+/// writes the defaults and starts the editor. Unreadable: either file exists but cannot be read
+/// (permission, a folder of that name). Damaged: RANKORA.CFG is shorter than 487 bytes, and is
+/// left alone.
+LoadResult LoadConfig(FileSystem& files, ConfigRecord& config);
 /// Replaces RANKORA.CFG and RANKORA.XY. false with a one-line message naming the file when
 /// either cannot be written (read-only, folder not writable, disk full); the old files stay whole.
 bool SaveConfig(FileSystem& files, const ConfigRecord& config, std::string& message);

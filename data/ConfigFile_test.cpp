@@ -48,8 +48,8 @@ TEST(ConfigFileTest, SaveWritesTheRecordAndTheCompanionAndLoadReadsThemBack) {
   EXPECT_EQ(files.Bytes("RANKORA.XY"), companion);
 
   ConfigRecord loaded = DefaultConfig();
-  const ConfigLoadResult result = LoadConfig(files, loaded);
-  EXPECT_EQ(result.Status, ConfigLoadStatus::Loaded) << result.Message;
+  const LoadResult result = LoadConfig(files, loaded);
+  EXPECT_EQ(result.Status, LoadStatus::Ok) << result.Message;
   EXPECT_EQ(loaded, Edited());
 }
 
@@ -81,8 +81,8 @@ TEST(ConfigFileTest, OnlyAMissingFileIsMissing) {
   MemoryFileSystem files;
   files.AddFile("RANKORA.XY", std::string(28, '\7'));
   ConfigRecord config = Edited();
-  const ConfigLoadResult result = LoadConfig(files, config);
-  EXPECT_EQ(result.Status, ConfigLoadStatus::Missing);
+  const LoadResult result = LoadConfig(files, config);
+  EXPECT_EQ(result.Status, LoadStatus::NotFound);
   EXPECT_EQ(result.Message, "RANKORA.CFG was not found in the current folder.");
   EXPECT_EQ(config, Edited());
 }
@@ -91,18 +91,18 @@ TEST(ConfigFileTest, FileSizesDecideBetweenLoadedAndDamaged) {
   const std::string record = Stored(Edited());
   struct Case {
     std::size_t Size;
-    ConfigLoadStatus Status;
+    LoadStatus Status;
   };
-  for (const Case c : {Case{0, ConfigLoadStatus::Damaged}, Case{1, ConfigLoadStatus::Damaged},
-                       Case{486, ConfigLoadStatus::Damaged}, Case{487, ConfigLoadStatus::Loaded},
-                       Case{2000, ConfigLoadStatus::Loaded}}) {
+  for (const Case c : {Case{0, LoadStatus::Damaged}, Case{1, LoadStatus::Damaged},
+                       Case{486, LoadStatus::Damaged}, Case{487, LoadStatus::Ok},
+                       Case{2000, LoadStatus::Ok}}) {
     MemoryFileSystem files;
     std::string bytes = (record + std::string(2000, '\xEE')).substr(0, c.Size);
     files.AddFile("RANKORA.CFG", bytes);
     ConfigRecord config = DefaultConfig();
-    const ConfigLoadResult result = LoadConfig(files, config);
+    const LoadResult result = LoadConfig(files, config);
     EXPECT_EQ(result.Status, c.Status) << c.Size;
-    if (c.Status == ConfigLoadStatus::Damaged) {
+    if (c.Status == LoadStatus::Damaged) {
       EXPECT_EQ(result.Message, "RANKORA.CFG is damaged (" + std::to_string(c.Size) +
                                     " of 487 bytes); delete it to use the defaults.");
       EXPECT_EQ(config, DefaultConfig());
@@ -124,7 +124,7 @@ TEST(ConfigFileTest, CompanionOfAnotherSizeGivesThePairsItHolds) {
     for (std::size_t i = 0; i < size; ++i) companion += static_cast<char>(i + 1);
     files.AddFile("RANKORA.XY", companion);
     ConfigRecord config;
-    ASSERT_EQ(LoadConfig(files, config).Status, ConfigLoadStatus::Loaded);
+    ASSERT_EQ(LoadConfig(files, config).Status, LoadStatus::Ok);
     const auto byteAt = [&](std::size_t at) -> std::uint8_t { return at < size ? at + 1 : 0; };
     for (std::size_t b = 0; b < 7; ++b) {
       EXPECT_EQ(config.Coordinates[b][5], (XYPair{byteAt(4 * b), byteAt(4 * b + 1)})) << size;
@@ -138,7 +138,7 @@ TEST(ConfigFileTest, NamesAreFoundWhateverTheirCaseAndSavedUnderTheirOwnName) {
   files.AddFile("rankora.cfg", Stored(Edited()));
   files.AddFile("Rankora.Xy", std::string(28, '\2'));
   ConfigRecord config;
-  ASSERT_EQ(LoadConfig(files, config).Status, ConfigLoadStatus::Loaded);
+  ASSERT_EQ(LoadConfig(files, config).Status, LoadStatus::Ok);
   EXPECT_EQ(config.RenegadePath.View(), "C:\\RG\\RENEGADE.DAT");
   EXPECT_EQ(config.Coordinates[0][6], (XYPair{2, 2}));
   std::string message;
@@ -174,8 +174,8 @@ TEST(ConfigFileTest, UnreadableFilesAreRefusedWithTheReason) {
     files.AddFile("RANKORA.XY", std::string(28, '\1'));
     c.Damage(files);
     ConfigRecord config = DefaultConfig();
-    const ConfigLoadResult result = LoadConfig(files, config);
-    EXPECT_EQ(result.Status, ConfigLoadStatus::Unreadable) << c.Name;
+    const LoadResult result = LoadConfig(files, config);
+    EXPECT_EQ(result.Status, LoadStatus::Unreadable) << c.Name;
     EXPECT_EQ(result.Message, c.Message) << c.Name;
     EXPECT_EQ(config, DefaultConfig()) << c.Name;
   }
@@ -188,7 +188,7 @@ TEST(ConfigFileTest, ReadOnlyFilesAreLoadedButNeverReplaced) {
     files.AddFile("RANKORA.XY", std::string(28, '\1'));
     files.SetReadOnly(readOnly, true);
     ConfigRecord config;
-    ASSERT_EQ(LoadConfig(files, config).Status, ConfigLoadStatus::Loaded);
+    ASSERT_EQ(LoadConfig(files, config).Status, LoadStatus::Ok);
     std::string message;
     EXPECT_FALSE(SaveConfig(files, DefaultConfig(), message));
     EXPECT_EQ(message, std::string("Cannot write ") + readOnly +
@@ -226,7 +226,7 @@ TEST(ConfigFileTest, FailedWritesKeepTheOldFilesAndNameTheFile) {
     EXPECT_EQ(files.Bytes(c.Path),
               std::string(c.Path) == "RANKORA.XY" ? std::string(28, '\1') : Stored(Edited()));
     ConfigRecord config;
-    EXPECT_EQ(LoadConfig(files, config).Status, ConfigLoadStatus::Loaded);
+    EXPECT_EQ(LoadConfig(files, config).Status, LoadStatus::Ok);
   }
 }
 
@@ -259,7 +259,7 @@ TEST(ConfigFileTest, HostKeepsAReadOnlyConfigurationEvenForRoot) {
   const std::string companion = read("RANKORA.XY");
 
   ConfigRecord config;
-  EXPECT_EQ(LoadConfig(files, config).Status, ConfigLoadStatus::Loaded);
+  EXPECT_EQ(LoadConfig(files, config).Status, LoadStatus::Ok);
   EXPECT_EQ(config, Edited());
   EXPECT_FALSE(SaveConfig(files, DefaultConfig(), message));
   EXPECT_EQ(message, "Cannot write " + folder +

@@ -1,24 +1,32 @@
 #include "data/RenegadeDat.h"
 
 #include <cstdint>
+#include <memory>
 #include <span>
 
-bool ReadBbsConfig(FileSystem& files, std::string_view renegadePath, BbsConfigRecord& bbs,
-                   std::string& message) {
+LoadResult ReadBbsConfig(FileSystem& files, std::string_view renegadePath, BbsConfigRecord& bbs) {
   using namespace RenegadeDatLayout;
   std::string hostPath;
-  if (!files.ResolveExisting(renegadePath, hostPath, message)) return false;
+  std::string message;
+  if (!files.ResolveExisting(renegadePath, hostPath, message)) {
+    return LoadResult::Failed(LoadStatus::NotFound, message);
+  }
+  const std::unique_ptr<InputFile> file = files.OpenRead(hostPath, message);
+  if (!file) return LoadResult::Failed(LoadStatus::Unreadable, message);
   std::string bytes;
-  if (!ReadFileStart(files, hostPath, BbsConfigRecordSize, bytes, message)) return false;
+  if (!ReadStart(*file, hostPath, BbsConfigRecordSize, bytes, message)) {
+    return LoadResult::Failed(LoadStatus::Damaged, message);
+  }
   if (bytes.size() < BbsConfigUsedBytes) {
-    message = std::string(renegadePath) + " (host path " + hostPath + ") is too short: it holds " +
-              std::to_string(bytes.size()) + " bytes, and the two folder names take " +
-              std::to_string(BbsConfigUsedBytes) + ".";
-    return false;
+    return LoadResult::Failed(
+        LoadStatus::Damaged,
+        std::string(renegadePath) + " (host path " + hostPath + ") is too short: it holds " +
+            std::to_string(bytes.size()) + " bytes, and the two folder names take " +
+            std::to_string(BbsConfigUsedBytes) + ".");
   }
   const std::span<const std::uint8_t> stored(reinterpret_cast<const std::uint8_t*>(bytes.data()),
                                              BbsConfigUsedBytes);
   bbs.UserFileDir.Decode(stored.subspan<UserFileDirAt, decltype(bbs.UserFileDir)::StoredSize>());
   bbs.BulletinDir.Decode(stored.subspan<BulletinDirAt, decltype(bbs.BulletinDir)::StoredSize>());
-  return true;
+  return {};
 }

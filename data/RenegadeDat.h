@@ -11,6 +11,7 @@
 
 #include "data/ShortString.h"
 #include "platform/FileSystem.h"
+#include "platform/LoadResult.h"
 
 inline constexpr std::size_t BbsConfigRecordSize = 7031;
 inline constexpr std::size_t BbsConfigUsedBytes = 82;  ///< the two directory strings
@@ -27,7 +28,8 @@ struct BbsConfigRecord {
 };
 
 /// Reads the two directories from the first record of the file named (a DOS name) by
-/// renegadePath. false, with a message naming the file, when it cannot be resolved or opened,
-/// or holds fewer than the 82 bytes of the two strings. Bytes after 7031 are never read.
-bool ReadBbsConfig(FileSystem& files, std::string_view renegadePath, BbsConfigRecord& bbs,
-                   std::string& message);
+/// renegadePath; bbs is unchanged unless the result is Ok. NotFound when the name cannot be
+/// resolved, Unreadable when the file cannot be opened, Damaged when the 82 bytes of the two
+/// strings cannot be had (the file is shorter, or a read fails part way). Bytes after 7031 are
+/// never read.
+LoadResult ReadBbsConfig(FileSystem& files, std::string_view renegadePath, BbsConfigRecord& bbs);

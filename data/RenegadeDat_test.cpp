@@ -26,8 +26,10 @@ TEST(BbsConfigTest, ReadsTheTwoFoldersFromTheFirstBytes) {
     files.InjectFault(FileFault::Read, "C:/RG/RENEGADE.DAT", 7031);
     BbsConfigRecord bbs;
     bbs.UserFileDir.Assign("KEEP");
-    std::string message;
-    EXPECT_EQ(ReadBbsConfig(files, "C:\\RG\\RENEGADE.DAT", bbs, message), c.Read) << c.Size;
+    const LoadResult read = ReadBbsConfig(files, "C:\\RG\\RENEGADE.DAT", bbs);
+    const std::string& message = read.Message;
+    EXPECT_EQ(read.Ok(), c.Read) << c.Size;
+    EXPECT_EQ(read.Status, c.Read ? LoadStatus::Ok : LoadStatus::Damaged) << c.Size;
     if (c.Read) {
       EXPECT_EQ(bbs.UserFileDir.View(), "C:\\BBS\\") << message;
       EXPECT_EQ(bbs.BulletinDir.View(), std::string(40, 'D'));
@@ -46,12 +48,28 @@ TEST(BbsConfigTest, MissingOrUnreadableFilesAreNamed) {
   files.AddFolder("C:/RG");
   files.AddFile("C:/RG/LOCKED.DAT", std::string(7031, '\0'));
   files.SetUnreadable("C:/RG/LOCKED.DAT", true);
-  BbsConfigRecord bbs;
-  std::string message;
-  EXPECT_FALSE(ReadBbsConfig(files, "C:\\RG\\RENEGADE.DAT", bbs, message));
-  EXPECT_EQ(message, "C:\\RG\\RENEGADE.DAT (host path C:/RG/RENEGADE.DAT): not found");
-  EXPECT_FALSE(ReadBbsConfig(files, "C:\\RG\\LOCKED.DAT", bbs, message));
-  EXPECT_EQ(message, "Cannot read C:/RG/LOCKED.DAT: no permission to read it.");
+  files.AddFile("C:/RG/CUT.DAT", std::string(7031, '\0'));
+  files.InjectFault(FileFault::Read, "C:/RG/CUT.DAT", 40);
+  struct Case {
+    const char* DosName;
+    LoadStatus Status;
+    const char* Message;
+  };
+  const Case cases[] = {
+      {"C:\\RG\\RENEGADE.DAT", LoadStatus::NotFound,
+       "C:\\RG\\RENEGADE.DAT (host path C:/RG/RENEGADE.DAT): not found"},
+      {"C:\\RG\\LOCKED.DAT", LoadStatus::Unreadable,
+       "Cannot read C:/RG/LOCKED.DAT: no permission to read it."},
+      {"C:\\RG\\CUT.DAT", LoadStatus::Damaged, "Cannot read C:/RG/CUT.DAT: a read failed."},
+  };
+  for (const Case& c : cases) {
+    BbsConfigRecord bbs;
+    bbs.UserFileDir.Assign("KEEP");
+    const LoadResult read = ReadBbsConfig(files, c.DosName, bbs);
+    EXPECT_EQ(read.Status, c.Status) << c.DosName;
+    EXPECT_EQ(read.Message, c.Message) << c.DosName;
+    EXPECT_EQ(bbs.UserFileDir.View(), "KEEP") << c.DosName;
+  }
 }
 
 }  // namespace

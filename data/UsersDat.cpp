@@ -7,8 +7,6 @@ namespace {
 
 using namespace UsersDatLayout;
 
-constexpr const char* UserFileName = "USERS.DAT";
-
 using Record = std::span<const std::uint8_t, UserRecordSize>;
 
 std::uint16_t Uint16At(Record bytes, std::size_t at) {
@@ -53,13 +51,19 @@ void DecodeUser(std::span<const std::uint8_t, UserRecordSize> bytes, UserRecord&
   user.Posts = Uint16At(bytes, PostsAt);
 }
 
-std::unique_ptr<InputFile> OpenUserFile(FileSystem& files, const BbsConfigRecord& bbs,
-                                        std::string& message) {
+LoadResult OpenUserFile(FileSystem& files, const BbsConfigRecord& bbs,
+                        std::unique_ptr<InputFile>& file) {
+  file.reset();
   // The stored folder is a plain prefix: "C:\BBS" gives "C:\BBSUSERS.DAT", as on the board.
-  const std::string dosName = std::string(bbs.UserFileDir.View()) + UserFileName;
+  const std::string dosName = std::string(bbs.UserFileDir.View()).append(UserFileName);
   std::string hostPath;
-  if (!files.ResolveExisting(dosName, hostPath, message)) return nullptr;
-  return files.OpenRead(hostPath, message);
+  std::string message;
+  if (!files.ResolveExisting(dosName, hostPath, message)) {
+    return LoadResult::Failed(LoadStatus::NotFound, message);
+  }
+  file = files.OpenRead(hostPath, message);
+  if (!file) return LoadResult::Failed(LoadStatus::Unreadable, message);
+  return {};
 }
 
 bool UserScanner::Next(UserRecord& user) {

@@ -15,11 +15,14 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "data/RenegadeDat.h"
 #include "data/ShortString.h"
 #include "platform/FileSystem.h"
+#include "platform/LoadResult.h"
 
+inline constexpr std::string_view UserFileName = "USERS.DAT";
 inline constexpr std::size_t UserRecordSize = 1567;
 inline constexpr std::size_t FirstRankedUser = 2;
 
@@ -53,9 +56,10 @@ void DecodeUser(std::span<const std::uint8_t, UserRecordSize> bytes, UserRecord&
 /// program never reads are zero.
 void EncodeUser(const UserRecord& user, std::span<std::uint8_t, UserRecordSize> record);
 
-/// Opens UserFileDir + "USERS.DAT". nullptr, with a message naming the file, when it cannot.
-std::unique_ptr<InputFile> OpenUserFile(FileSystem& files, const BbsConfigRecord& bbs,
-                                        std::string& message);
+/// Opens UserFileDir + "USERS.DAT" into file: NotFound when the name cannot be resolved,
+/// Unreadable when the file cannot be opened (file is then null).
+LoadResult OpenUserFile(FileSystem& files, const BbsConfigRecord& bbs,
+                        std::unique_ptr<InputFile>& file);
 
 /// Sequential reader of USERS.DAT in large blocks with one fixed buffer (no allocation per
 /// record). Skips records 0 and 1, excluded users and a trailing partial record.
@@ -84,11 +88,13 @@ class UserScanner {
 };
 
 /// The Renegade scan: every ranked user of the file handed to handler in file order.
-/// Returns false when a read failed part way (the users read so far have been handed over).
+/// Unreadable when a read failed part way (the users read so far have been handed over).
 template <class Handler>
-bool ScanUsers(InputFile& file, Handler&& handler) {
+LoadResult ScanUsers(InputFile& file, Handler&& handler) {
   UserScanner scanner(file);
   UserRecord user;
   while (scanner.Next(user)) handler(user);
-  return !scanner.ReadFailed();
+  if (!scanner.ReadFailed()) return {};
+  return LoadResult::Failed(LoadStatus::Unreadable,
+                            std::string(UserFileName) + " could not be read to its end");
 }

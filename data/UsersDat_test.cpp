@@ -50,7 +50,11 @@ std::vector<std::string> Scanned(MemoryFileSystem& files, bool& ok) {
   std::string message;
   auto file = files.OpenRead("USERS.DAT", message);
   std::vector<std::string> names;
-  ok = ScanUsers(*file, [&](const UserRecord& user) { names.emplace_back(user.Name.View()); });
+  const LoadResult scan =
+      ScanUsers(*file, [&](const UserRecord& user) { names.emplace_back(user.Name.View()); });
+  ok = scan.Ok();
+  EXPECT_EQ(scan.Message, ok ? "" : "USERS.DAT could not be read to its end");
+  EXPECT_EQ(scan.Status, ok ? LoadStatus::Ok : LoadStatus::Unreadable);
   return names;
 }
 
@@ -167,9 +171,11 @@ TEST(UserFileTest, TheFolderIsAPlainPrefix) {
     files.AddFile("USERS.DAT", "here");
     BbsConfigRecord bbs;
     bbs.UserFileDir.Assign(c.Folder);
-    std::string message;
-    auto file = OpenUserFile(files, bbs, message);
+    std::unique_ptr<InputFile> file;
+    const LoadResult open = OpenUserFile(files, bbs, file);
+    const std::string& message = open.Message;
     ASSERT_EQ(file != nullptr, c.HostPath != nullptr) << c.Folder << ": " << message;
+    EXPECT_EQ(open.Status, c.HostPath ? LoadStatus::Ok : LoadStatus::NotFound) << c.Folder;
     if (c.HostPath) {
       std::uint8_t buffer[32];
       const long long got = file->Read(buffer);

@@ -204,7 +204,7 @@ TEST_F(ConfigEditorTest, QuitSavesTheRecordAndClearsTheScreen) {
   EXPECT_EQ(Config.Coordinates[0][6], (XYPair{50, 60}));
   EXPECT_EQ(SavedRecord(), Bytes(Config));
   ConfigRecord reloaded = DefaultConfig();
-  ASSERT_EQ(LoadConfig(Files, reloaded).Status, ConfigLoadStatus::Loaded);
+  ASSERT_EQ(LoadConfig(Files, reloaded).Status, LoadStatus::Ok);
   EXPECT_EQ(reloaded, Config) << "G's pair lives in the companion file";
 
   const ScreenPage& screen = Session->Con.Screen();

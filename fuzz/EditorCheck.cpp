@@ -134,7 +134,7 @@ std::string CheckEditorInput(const std::uint8_t* data, std::size_t size) {
   if (flags & DiskFull) files.InjectFault(FileFault::Write);
   if (flags & FolderReadOnly) files.SetFolderReadOnly("", true);
   ConfigRecord loaded{};
-  const ConfigLoadStatus status = LoadConfig(files, loaded).Status;
+  const LoadStatus status = LoadConfig(files, loaded).Status;
   const std::map<std::string, MemoryFileSystem::File> before = files.Files();
 
   std::vector<int> keys = KeysFromBytes(keyBytes);
@@ -175,14 +175,14 @@ std::string CheckEditorInput(const std::uint8_t* data, std::size_t size) {
     return true;
   };
 
-  if (status == ConfigLoadStatus::Damaged || status == ConfigLoadStatus::Unreadable) {
+  if (status == LoadStatus::Damaged || status == LoadStatus::Unreadable) {
     if (inputEnded || exitCode != 1) return "a RANKORA.CFG that does not load did not refuse";
     return unchanged() ? std::string{} : "a refused run changed a file";
   }
   // What the files hold when the editor starts: the stored ones, or the defaults just written.
   std::string original(configBytes.substr(0, ConfigRecordSize));
   std::string originalXY = Padded(companionBytes, CompanionFileSize);
-  if (status == ConfigLoadStatus::Missing) {
+  if (status == LoadStatus::NotFound) {
     if (saveRefused) {
       if (inputEnded || exitCode != 1) return "defaults that could not be written did not refuse";
       return unchanged() ? std::string{} : "defaults that could not be written changed a file";
@@ -191,10 +191,10 @@ std::string CheckEditorInput(const std::uint8_t* data, std::size_t size) {
     originalXY = std::string(CompanionFileSize, '\0');
   }
 
-  if (inputEnded || (saveRefused && status == ConfigLoadStatus::Loaded)) {
+  if (inputEnded || (saveRefused && status == LoadStatus::Ok)) {
     if (!inputEnded && exitCode == 0) return "a save that could not succeed ended with exit code 0";
     if (!inputEnded && program.FinalMessage.empty()) return "a failed save gave no message";
-    if (status == ConfigLoadStatus::Loaded) {
+    if (status == LoadStatus::Ok) {
       return unchanged() ? std::string{} : "files changed without a save";
     }
     if (savedConfig != original || savedXY != originalXY) {

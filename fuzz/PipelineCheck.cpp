@@ -118,7 +118,7 @@ class CheckingFiles : public FileSystem {
 /// The number of active bulletins of the RANKORA.CFG in files; -1 when it does not load.
 int ActiveBulletins(MemoryFileSystem& files) {
   ConfigRecord config{};
-  if (LoadConfig(files, config).Status != ConfigLoadStatus::Loaded) return -1;
+  if (LoadConfig(files, config).Status != LoadStatus::Ok) return -1;
   int active = 0;
   for (std::uint8_t a : config.Active) active += a != 0 ? 1 : 0;
   return active;

@@ -17,23 +17,27 @@ bool UsesBinFile(const ConfigRecord& config, int b) {
   return config.Background[static_cast<std::size_t>(b - 1)] == BinFile;
 }
 
-bool LoadBackground(FileSystem& files, const ConfigRecord& config, int b, ScreenPage& page,
-                    std::string& message) {
+LoadResult LoadBackground(FileSystem& files, const ConfigRecord& config, int b, ScreenPage& page) {
   // The ".BIN" name has no directory: it is looked for in the current folder.
   const std::string dosName =
       std::string(config.BinFilename[static_cast<std::size_t>(b - 1)].View()) + ".BIN";
   std::string hostPath;
-  if (!files.ResolveExisting(dosName, hostPath, message)) return false;
+  std::string message;
+  if (!files.ResolveExisting(dosName, hostPath, message)) {
+    return LoadResult::Failed(LoadStatus::NotFound, message);
+  }
   std::string bytes;
-  if (!ReadFileStart(files, hostPath, ScreenBytes, bytes, message)) return false;
+  if (!ReadFileStart(files, hostPath, ScreenBytes, bytes, message)) {
+    return LoadResult::Failed(LoadStatus::Unreadable, message);
+  }
   if (bytes.size() < ScreenBytes) {
-    message = "Background screen " + dosName + " (host path " + hostPath + ") holds " +
-              std::to_string(bytes.size()) + " bytes; a screen needs " +
-              std::to_string(ScreenBytes) + ".";
-    return false;
+    return LoadResult::Failed(LoadStatus::Damaged,
+                              "Background screen " + dosName + " (host path " + hostPath +
+                                  ") holds " + std::to_string(bytes.size()) +
+                                  " bytes; a screen needs " + std::to_string(ScreenBytes) + ".");
   }
   std::copy_n(bytes.begin(), ScreenBytes, page.Bytes.begin());
-  return true;
+  return {};
 }
 
 void PlaceSubBulletin(int b, int s, const ConfigRecord& config, const SubBulletinPages& pages,

@@ -198,10 +198,16 @@ class LoadBackgroundTest : public ::testing::Test {
     Config.BinFilename[2].Assign("STARS");
     Page.Fill('?', 0x4F);
   }
-  bool Load() { return LoadBackground(Files, Config, 3, Page, Message); }
+  bool Load() {
+    const LoadResult result = LoadBackground(Files, Config, 3, Page);
+    Status = result.Status;
+    Message = result.Message;
+    return result.Ok();
+  }
   MemoryFileSystem Files;
   ConfigRecord Config;
   ScreenPage Page;
+  LoadStatus Status = LoadStatus::Ok;
   std::string Message;
 };
 
@@ -226,11 +232,13 @@ TEST_F(LoadBackgroundTest, NameMatchesWhateverTheCaseOnTheHost) {
 TEST_F(LoadBackgroundTest, MissingShortOrUnreadableFilesAreReportedByName) {
   const ScreenPage before = Page;
   EXPECT_FALSE(Load());
+  EXPECT_EQ(Status, LoadStatus::NotFound);
   EXPECT_NE(Message.find("STARS.BIN"), std::string::npos) << Message;
 
   Files.AddFile("STARS.BIN", Screen(3999));
   Message.clear();
   EXPECT_FALSE(Load());
+  EXPECT_EQ(Status, LoadStatus::Damaged);
   EXPECT_NE(Message.find("STARS.BIN"), std::string::npos) << Message;
   EXPECT_NE(Message.find("3999"), std::string::npos) << Message;
 
@@ -238,6 +246,7 @@ TEST_F(LoadBackgroundTest, MissingShortOrUnreadableFilesAreReportedByName) {
   Files.SetUnreadable("STARS.BIN", true);
   Message.clear();
   EXPECT_FALSE(Load());
+  EXPECT_EQ(Status, LoadStatus::Unreadable);
   EXPECT_NE(Message.find("STARS.BIN"), std::string::npos) << Message;
   EXPECT_EQ(Page, before);
 }

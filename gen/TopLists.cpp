@@ -64,7 +64,7 @@ void RankUser(TopLists& lists, const ConfigRecord& config, const UserRecord& use
   }
 }
 
-bool BuildTopLists(InputFile& userFile, const ConfigRecord& config, TopLists& lists) {
+LoadResult BuildTopLists(InputFile& userFile, const ConfigRecord& config, TopLists& lists) {
   InitTopLists(lists);
   return ScanUsers(userFile, [&](const UserRecord& user) { RankUser(lists, config, user); });
 }

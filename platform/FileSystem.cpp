@@ -3,16 +3,14 @@
 #include <algorithm>
 #include <array>
 
-bool ReadFileStart(FileSystem& files, const std::string& hostPath, std::size_t maxBytes,
-                   std::string& bytes, std::string& message) {
+bool ReadStart(InputFile& file, const std::string& hostPath, std::size_t maxBytes,
+               std::string& bytes, std::string& message) {
   bytes.clear();
-  std::unique_ptr<InputFile> file = files.OpenRead(hostPath, message);
-  if (!file) return false;
   std::array<std::uint8_t, 8192> buffer;
   // A read may deliver less than asked without being at the end; only 0 is the end.
   while (bytes.size() < maxBytes) {
     const std::size_t want = std::min(buffer.size(), maxBytes - bytes.size());
-    const long long got = file->Read(std::span(buffer.data(), want));
+    const long long got = file.Read(std::span(buffer.data(), want));
     if (got < 0) {
       message = "Cannot read " + hostPath + ": a read failed.";
       return false;
@@ -21,4 +19,11 @@ bool ReadFileStart(FileSystem& files, const std::string& hostPath, std::size_t m
     bytes.append(buffer.begin(), buffer.begin() + got);
   }
   return true;
+}
+
+bool ReadFileStart(FileSystem& files, const std::string& hostPath, std::size_t maxBytes,
+                   std::string& bytes, std::string& message) {
+  bytes.clear();
+  std::unique_ptr<InputFile> file = files.OpenRead(hostPath, message);
+  return file && ReadStart(*file, hostPath, maxBytes, bytes, message);
 }

@@ -52,6 +52,10 @@ class FileSystem {
                            std::string& message) = 0;
 };
 
+/// Reads up to maxBytes from the start of an open file; false, with a message naming hostPath,
+/// when a read fails. A file shorter than maxBytes gives fewer bytes, which is not an error here.
+bool ReadStart(InputFile& file, const std::string& hostPath, std::size_t maxBytes,
+               std::string& bytes, std::string& message);
 /// Reads up to maxBytes from the start of a file; false (with message) when it cannot be opened
 /// or read. A file shorter than maxBytes gives fewer bytes, which is not an error here.
 bool ReadFileStart(FileSystem& files, const std::string& hostPath, std::size_t maxBytes,

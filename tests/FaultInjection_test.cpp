@@ -162,7 +162,7 @@ TEST_F(FaultInjection, SettingsFilesSurviveEveryFailedSave) {
       // Readable: the next run loads the old settings and saves over whatever a crash left.
       ConfigRecord loaded{};
       HostFileSystem files(Folder.string());
-      ASSERT_EQ(LoadConfig(files, loaded).Status, ConfigLoadStatus::Loaded);
+      ASSERT_EQ(LoadConfig(files, loaded).Status, LoadStatus::Ok);
       EXPECT_EQ(Run(std::nullopt, "", {"/C"}, "Q").ExitCode, ExitOk);
       EXPECT_EQ(ReadFile(file), old) << "a save without changes writes the same bytes";
       for (const std::string& name : TemporaryFiles(Folder)) fs::remove(Folder / name);
