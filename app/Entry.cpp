@@ -3,6 +3,7 @@
 #include <array>
 
 #include "app/Generation.h"
+#include "app/Refusal.h"
 #include "data/ConfigFile.h"
 #include "editor/ConfigEditor.h"
 
@@ -50,14 +51,6 @@ RunMode ChooseMode(std::string_view firstParameter) {
     if (rule.Matches(firstParameter)) return rule.Mode;
   }
   return RunMode::Generation;
-}
-
-int Refuse(Program& program, std::string_view message) {
-  Console& con = program.Con;
-  con.WriteText(message);
-  con.WriteText("\n");
-  con.WriteLine();
-  return ExitRefused;
 }
 
 int RunProgram(Program& program, const std::vector<std::string>& parameters) {

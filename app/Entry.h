@@ -1,6 +1,5 @@
 // Program entry: loads RANKORA.CFG (or writes the defaults and opens the editor), then lets the
-// first command-line parameter pick the run mode. Refuse is the one way the program stops with a
-// message and exit code 1.
+// first command-line parameter pick the run mode.
 #pragma once
 
 #include <string>
@@ -17,10 +16,6 @@ RunMode ChooseMode(std::string_view firstParameter);
 
 inline constexpr std::string_view UnknownOptionMessage =
     "Option NOT recognized - Type 'RANKORA /C' to configure.";
-
-/// Writes message at the cursor in the attribute the console started with, then LF and CR LF;
-/// returns ExitRefused for the caller to end with.
-int Refuse(Program& program, std::string_view message);
 
 /// The whole program after the console is up: returns the exit code. parameters are the words
 /// after the program's name.

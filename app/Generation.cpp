@@ -3,7 +3,7 @@
 #include <array>
 #include <string>
 
-#include "app/Entry.h"
+#include "app/Refusal.h"
 #include "app/StartupScreen.h"
 #include "gen/BulletinFile.h"
 #include "gen/Composition.h"
@@ -132,9 +132,7 @@ int RunGeneration(Program& program) {
   con.Flush();  // on screen while the users are ranked, not only once the run is over
 
   RunReport report;
-  InitTopLists(program.Lists);
-  const LoadResult scan =
-      ScanUsers(*users, [&](const UserRecord& user) { RankUser(program.Lists, config, user); });
+  const LoadResult scan = BuildTopLists(*users, config, program.Lists);
   users.reset();
   if (!scan.Ok()) {
     // Lists from half a file would rank the wrong users: no bulletin is replaced.
