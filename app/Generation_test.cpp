@@ -6,11 +6,11 @@
 
 #include "app/Entry.h"
 #include "app/StartupScreen.h"
-#include "console/ScreenText.h"
-#include "console/ScriptedBackend.h"
+#include "testing/ScreenText.h"
+#include "testing/ScriptedBackend.h"
 #include "data/UsersDat.h"
 #include "data/ConfigFile.h"
-#include "platform/MemoryFileSystem.h"
+#include "testing/MemoryFileSystem.h"
 
 namespace {
 
@@ -64,7 +64,7 @@ TEST_F(GenerationScreen, EndsWithTheBlinkingCompletionLineOverTheStartupScreen) 
   EXPECT_TRUE(Files.HasFile("MISC/ONE.MSG"));
   const ScreenPage& screen = Con.Screen();
   EXPECT_EQ(RowText(screen, 17, 1, 53),
-            std::string(27, ' ') + "\xFE OutPut Completed \xFE" + std::string(6, ' '));
+            std::string(27, ' ') + "■ OutPut Completed ■" + std::string(6, ' '));
   EXPECT_EQ(RowAttributes(screen, 17, 1, 53), std::vector<int>(53, 137));
   EXPECT_EQ(RowText(screen, 17, 54, 80), RowText(StartupScreen(), 17, 54, 80));
   for (int row : {1, 5, 11, 12, 13, 14, 15, 18, 25}) {

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "console/ScreenText.h"
-#include "console/ScriptedBackend.h"
+#include "testing/ScreenText.h"
+#include "testing/ScriptedBackend.h"
 
 namespace {
 
@@ -78,7 +78,7 @@ TEST(ConsoleWriteText, ControlCharactersActInsteadOfDrawing) {
 TEST(ConsoleWriteText, OtherControlBytesAreDrawnAsGlyphs) {
   FullScreenConsole t;
   t.Con.WriteText(std::string("\x01\x1b\t\0", 4));
-  EXPECT_EQ(RowText(t.Con.Screen(), 1, 1, 4), std::string("\x01\x1b\t\0", 4));
+  EXPECT_EQ(RowText(t.Con.Screen(), 1, 1, 4), "\\x01\\x1B\\x09\\x00");
 }
 
 TEST(ConsoleWriteText, ScrollsUpBelowRow25WithTheNewRowInTextAttribute) {
@@ -249,7 +249,7 @@ TEST(ConsoleReadLine, EditsTheLine) {
       {"escape erases the whole line", Keys("ab\x1b" "cd\r"), "cd", "> cd"},
       {"other control keys are ignored", Keys("a\tb\x01\n\r"), "ab", "> ab"},
       {"keys without a character are ignored", {'a', KeyNoCharacter, 'b', 13}, "ab", "> ab"},
-      {"code page 437 characters are typed", Keys("\xAF\xFE\r"), "\xAF\xFE", "> \xAF\xFE"},
+      {"code page 437 characters are typed", Keys("\xAF\xFE\r"), "\xAF\xFE", "> »■"},
   };
   for (const LineCase& c : cases) {
     FullScreenConsole t(c.Keys);

@@ -75,16 +75,6 @@ std::string_view Cp437ToUtf8(std::uint8_t byte) {
   return std::string_view(g.Bytes.data(), g.Size);
 }
 
-void AppendCp437AsUtf8(std::string& out, std::string_view bytes) {
-  for (char c : bytes) out.append(Cp437ToUtf8(static_cast<std::uint8_t>(c)));
-}
-
-std::string Cp437TextToUtf8(std::string_view bytes) {
-  std::string out;
-  AppendCp437AsUtf8(out, bytes);
-  return out;
-}
-
 int Cp437FromCodePoint(char32_t codePoint) {
   if (codePoint < 0x80) return static_cast<int>(codePoint);
   for (std::size_t i = 0; i < CodePoints.size(); ++i) {
@@ -94,34 +84,4 @@ int Cp437FromCodePoint(char32_t codePoint) {
     if (a.CodePoint == codePoint) return a.Byte;
   }
   return -1;
-}
-
-std::string Utf8TextToCp437(std::string_view text) {
-  std::string out;
-  std::size_t i = 0;
-  while (i < text.size()) {
-    const auto lead = static_cast<std::uint8_t>(text[i]);
-    std::size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
-    if (length == 0 || i + length > text.size()) {
-      out.push_back('?');
-      ++i;
-      continue;
-    }
-    char32_t cp = length == 1 ? lead : lead & (0x7F >> length);
-    bool valid = true;
-    for (std::size_t k = 1; k < length; ++k) {
-      const auto next = static_cast<std::uint8_t>(text[i + k]);
-      if ((next & 0xC0) != 0x80) valid = false;
-      cp = (cp << 6) | (next & 0x3F);
-    }
-    if (!valid) {
-      out.push_back('?');
-      ++i;
-      continue;
-    }
-    const int byte = Cp437FromCodePoint(cp);
-    out.push_back(byte < 0 ? '?' : static_cast<char>(byte));
-    i += length;
-  }
-  return out;
 }

@@ -27,25 +27,10 @@ TEST(Cp437, GlyphsOfTheBytesTheScreensUse) {
   }
 }
 
-TEST(Cp437, EveryByteButZeroComesBackFromItsGlyph) {
-  std::string all;
-  for (int b = 1; b < 256; ++b) all.push_back(static_cast<char>(b));
-  const std::string utf8 = Cp437TextToUtf8(all);
-  EXPECT_EQ(Utf8TextToCp437(utf8), all);
-  // Zero shares the blank's glyph, so it comes back as a blank.
-  EXPECT_EQ(Utf8TextToCp437(Cp437ToUtf8(0)), " ");
-
-  std::set<std::string_view> distinct;
-  for (int b = 1; b < 256; ++b) distinct.insert(Cp437ToUtf8(static_cast<std::uint8_t>(b)));
-  EXPECT_EQ(distinct.size(), 255u);
-}
-
 TEST(Cp437, TypedCharactersWithoutAByte) {
   EXPECT_EQ(Cp437FromCodePoint(0x20AC), -1);  // euro sign
   EXPECT_EQ(Cp437FromCodePoint(0x1F600), -1);
   EXPECT_EQ(Cp437FromCodePoint(0x03B2), 0xE1);  // beta typed for the sharp s
-  EXPECT_EQ(Utf8TextToCp437("a€b\xC3"), "a?b?");
-  EXPECT_EQ(Utf8TextToCp437("Enter your choice » "), "Enter your choice \xAF ");
 }
 
 }  // namespace

@@ -9,7 +9,7 @@
 #include <iterator>
 
 #include "platform/HostFileSystem.h"
-#include "platform/MemoryFileSystem.h"
+#include "testing/MemoryFileSystem.h"
 
 namespace {
 

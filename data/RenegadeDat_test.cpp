@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/MemoryFileSystem.h"
+#include "testing/MemoryFileSystem.h"
 
 namespace {
 

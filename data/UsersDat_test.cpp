@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/MemoryFileSystem.h"
+#include "testing/MemoryFileSystem.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 
 #include "data/ConfigFile.h"
 #include "data/ConfigRecord.h"
-#include "editor/EditorTesting.h"
-#include "platform/MemoryFileSystem.h"
+#include "testing/EditorTesting.h"
+#include "testing/MemoryFileSystem.h"
 
 namespace {
 
@@ -177,7 +177,7 @@ TEST_F(ConfigEditorTest, EachAcceptedKeyOpensItsScreenInEitherCase) {
   };
   for (const Case& c : cases) {
     const ScreenPage& screen = ScreenWaitingAfter(c.Keys);
-    EXPECT_EQ(RowTrimmed(screen, c.Row), Cp437(c.Shown)) << c.Keys;
+    EXPECT_EQ(RowTrimmed(screen, c.Row), Glyphs(Cp437(c.Shown))) << c.Keys;
   }
   // The sub-bulletin dialog opened with g is G's own.
   ScreenWaitingAfter("sg5\rTop G\r");

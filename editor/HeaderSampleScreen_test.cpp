@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "editor/EditorTesting.h"
+#include "testing/EditorTesting.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "data/ConfigRecord.h"
-#include "editor/EditorTesting.h"
+#include "testing/EditorTesting.h"
 #include "editor/HeaderSampleScreen.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "app/Entry.h"
 #include "data/ConfigFile.h"
 #include "fuzz/FuzzInput.h"
-#include "platform/MemoryFileSystem.h"
+#include "testing/MemoryFileSystem.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "console/ScriptedBackend.h"
+#include "testing/ScriptedBackend.h"
 
 /// Takes bytes from the front of an input; past the end every read gives zeros or nothing.
 class ByteReader {

@@ -11,7 +11,7 @@
 #include "data/ConfigFile.h"
 #include "fuzz/BulletinCheck.h"
 #include "fuzz/FuzzInput.h"
-#include "platform/MemoryFileSystem.h"
+#include "testing/MemoryFileSystem.h"
 
 namespace {
 

@@ -5,13 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "gen/TestPages.h"
-#include "platform/MemoryFileSystem.h"
+#include "testing/ScreenText.h"
+#include "testing/MemoryFileSystem.h"
 
 namespace {
-
-using test_pages::ClearedPage;
-using test_pages::Put;
 
 // Colour codes by what they show.
 const std::string Black = "|000";

@@ -4,15 +4,10 @@
 
 #include <string>
 
-#include "gen/TestPages.h"
-#include "platform/MemoryFileSystem.h"
+#include "testing/ScreenText.h"
+#include "testing/MemoryFileSystem.h"
 
 namespace {
-
-using test_pages::AttrRuns;
-using test_pages::ClearedPage;
-using test_pages::RowText;
-using test_pages::TrimmedRow;
 
 std::string Spaces(int n) { return std::string(static_cast<std::size_t>(n), ' '); }
 std::string Dots(int n) { return std::string(static_cast<std::size_t>(n), '.'); }
@@ -78,7 +73,7 @@ TEST_F(HeaderCompositionTest, StacksSubBulletinsWithOneEmptyRowBetween) {
       " 1. <Nobody>................................ 0",
       " 2. <Nobody>................................ 0",
   };
-  for (int row = 1; row <= 14; ++row) EXPECT_EQ(TrimmedRow(Output, row), expected[row - 1]) << row;
+  for (int row = 1; row <= 14; ++row) EXPECT_EQ(RowTrimmed(Output, row), expected[row - 1]) << row;
   EXPECT_EQ(AttrRuns(Output, 5), "07*51 00*29");
   for (int row : {4, 8, 12, 15, 20, 25}) EXPECT_EQ(AttrRuns(Output, row), "00*80") << row;
 }
@@ -92,10 +87,10 @@ TEST_F(HeaderCompositionTest, EmptyContentsGiveAnEmptyPage) {
 TEST_F(HeaderCompositionTest, BoundZeroStacksTitleAndEmptyRow) {
   Config = BulletinOne(Header, {'A', 'C'}, 0);
   Compose();
-  EXPECT_EQ(TrimmedRow(Output, 2), "│ Up │");
-  EXPECT_EQ(TrimmedRow(Output, 4), "");
-  EXPECT_EQ(TrimmedRow(Output, 5), "");
-  EXPECT_EQ(TrimmedRow(Output, 7), "│ Files │");
+  EXPECT_EQ(RowTrimmed(Output, 2), "│ Up │");
+  EXPECT_EQ(RowTrimmed(Output, 4), "");
+  EXPECT_EQ(RowTrimmed(Output, 5), "");
+  EXPECT_EQ(RowTrimmed(Output, 7), "│ Files │");
 }
 
 TEST_F(HeaderCompositionTest, StackRunningPastRow25IsCutThere) {
@@ -103,10 +98,10 @@ TEST_F(HeaderCompositionTest, StackRunningPastRow25IsCutThere) {
   Config.Title[1].Assign("Down");
   Compose();
   // A takes rows 1-19, B starts on row 21 and keeps only its box and first line.
-  EXPECT_EQ(TrimmedRow(Output, 19), "15. <Nobody>................................ 0K");
-  EXPECT_EQ(TrimmedRow(Output, 20), "");
-  EXPECT_EQ(TrimmedRow(Output, 22), "│ Down │");
-  EXPECT_EQ(TrimmedRow(Output, 25), " 1. <Nobody>................................ 0K");
+  EXPECT_EQ(RowTrimmed(Output, 19), "15. <Nobody>................................ 0K");
+  EXPECT_EQ(RowTrimmed(Output, 20), "");
+  EXPECT_EQ(RowTrimmed(Output, 22), "│ Down │");
+  EXPECT_EQ(RowTrimmed(Output, 25), " 1. <Nobody>................................ 0K");
 }
 
 /// Sub-bulletin page s holds in row r: its letter and the row in base 36 at columns 1-2, a "|"
@@ -119,8 +114,8 @@ SubBulletinPages MarkedPages() {
     for (int row = 1; row <= ScreenRows; ++row) {
       const auto attr = static_cast<std::uint8_t>(s);
       const char mark[] = {static_cast<char>('A' + s - 1), "0123456789ABCDEFGHIJKLMNOP"[row], 0};
-      test_pages::Put(page, row, 1, mark, attr);
-      test_pages::Put(page, row, 51, "|" + std::string(29, '#'), attr);
+      Put(page, row, 1, mark, attr);
+      Put(page, row, 51, "|" + std::string(29, '#'), attr);
     }
   }
   return pages;
@@ -144,12 +139,12 @@ TEST_F(BinFileCompositionTest, LaterLettersCoverEarlierOnesOverTheBackground) {
   SetXY(Config, 'B', 6, 3);  // set first: placement follows the letters, not the settings
   SetXY(Config, 'A', 3, 2);
   Compose();
-  EXPECT_EQ(TrimmedRow(Output, 1), Dots(80));
-  EXPECT_EQ(TrimmedRow(Output, 2), ".." + Line("A5") + Dots(27));
-  EXPECT_EQ(TrimmedRow(Output, 3), "..A6 " + Line("B5") + Dots(24));
-  EXPECT_EQ(TrimmedRow(Output, 4), "....." + Line("B6") + Dots(24));
+  EXPECT_EQ(RowTrimmed(Output, 1), Dots(80));
+  EXPECT_EQ(RowTrimmed(Output, 2), ".." + Line("A5") + Dots(27));
+  EXPECT_EQ(RowTrimmed(Output, 3), "..A6 " + Line("B5") + Dots(24));
+  EXPECT_EQ(RowTrimmed(Output, 4), "....." + Line("B6") + Dots(24));
   EXPECT_EQ(AttrRuns(Output, 3), "07*2 01*2 00*1 02*2 00*48 02*1 07*24");
-  EXPECT_EQ(TrimmedRow(Output, 5), Dots(80));
+  EXPECT_EQ(RowTrimmed(Output, 5), Dots(80));
 }
 
 TEST_F(BinFileCompositionTest, RectanglePastColumn80GoesOnInTheNextRow) {
@@ -158,16 +153,16 @@ TEST_F(BinFileCompositionTest, RectanglePastColumn80GoesOnInTheNextRow) {
   Compose();
   EXPECT_EQ(RowText(Output, 10), Dots(39) + "G5" + Spaces(39));
   EXPECT_EQ(RowText(Output, 11, 1, 12), Spaces(9) + "|..");
-  EXPECT_EQ(TrimmedRow(Output, 12), Dots(80));
+  EXPECT_EQ(RowTrimmed(Output, 12), Dots(80));
 }
 
 TEST_F(BinFileCompositionTest, RowsBelowThePageAreCut) {
   Config = BulletinOne(BinFile, {'F'}, 3);
   SetXY(Config, 'F', 1, 24);
   Compose();
-  EXPECT_EQ(TrimmedRow(Output, 23), Dots(80));
-  EXPECT_EQ(TrimmedRow(Output, 24), Line("F5") + Dots(29));
-  EXPECT_EQ(TrimmedRow(Output, 25), Line("F6") + Dots(29));
+  EXPECT_EQ(RowTrimmed(Output, 23), Dots(80));
+  EXPECT_EQ(RowTrimmed(Output, 24), Line("F5") + Dots(29));
+  EXPECT_EQ(RowTrimmed(Output, 25), Line("F6") + Dots(29));
 }
 
 TEST_F(BinFileCompositionTest, NothingPlacedLeavesTheBackgroundWhole) {
@@ -185,9 +180,9 @@ TEST_F(BinFileCompositionTest, OtherBackgroundValuesPlaceAtXYOnABlankPage) {
   SetXY(Config, 'A', 2, 2);
   EXPECT_FALSE(UsesBinFile(Config, 1));
   Compose();
-  EXPECT_EQ(TrimmedRow(Output, 1), "");
-  EXPECT_EQ(TrimmedRow(Output, 2), " " + Line("A5"));
-  EXPECT_EQ(TrimmedRow(Output, 3), "");
+  EXPECT_EQ(RowTrimmed(Output, 1), "");
+  EXPECT_EQ(RowTrimmed(Output, 2), " " + Line("A5"));
+  EXPECT_EQ(RowTrimmed(Output, 3), "");
   EXPECT_TRUE(UsesBinFile(BulletinOne(BinFile, {}, 0), 1));
   EXPECT_FALSE(UsesBinFile(BulletinOne(Header, {}, 0), 1));
 }

@@ -4,14 +4,9 @@
 
 #include <string>
 
-#include "gen/TestPages.h"
+#include "testing/ScreenText.h"
 
 namespace {
-
-using test_pages::AttrRuns;
-using test_pages::ClearedPage;
-using test_pages::RowText;
-using test_pages::TrimmedRow;
 
 class PageCanvasTest : public ::testing::Test {
  protected:
@@ -48,7 +43,7 @@ TEST_F(PageCanvasTest, TextOfAFullRowWrapsTheCursorToTheNextRow) {
   MoveTo(3, 1);
   PutText(Page, Cursor, full);
   EXPECT_EQ(RowText(Page, 3), full);
-  EXPECT_EQ(TrimmedRow(Page, 4), "");
+  EXPECT_EQ(RowTrimmed(Page, 4), "");
   ExpectCursorAt(4, 1);
 }
 
@@ -75,16 +70,16 @@ TEST_F(PageCanvasTest, TextLineEndingInColumn80LeavesOneRowUntouched) {
   EXPECT_EQ(RowText(Page, 7, 71, 80), "0123456789");
   ExpectCursorAt(9, 1);
   PutTextLine(Page, Cursor, "next");
-  EXPECT_EQ(TrimmedRow(Page, 8), "");
-  EXPECT_EQ(TrimmedRow(Page, 9), "next");
+  EXPECT_EQ(RowTrimmed(Page, 8), "");
+  EXPECT_EQ(RowTrimmed(Page, 9), "next");
 }
 
 TEST_F(PageCanvasTest, TheCursorIsSharedBetweenPages) {
   ScreenPage other = ClearedPage();
   PutText(Page, Cursor, "abc");
   PutText(other, Cursor, "def");
-  EXPECT_EQ(TrimmedRow(Page, 1), "abc");
-  EXPECT_EQ(TrimmedRow(other, 1), "   def");
+  EXPECT_EQ(RowTrimmed(Page, 1), "abc");
+  EXPECT_EQ(RowTrimmed(other, 1), "   def");
 }
 
 TEST_F(PageCanvasTest, CellsOutsideThePageAreDropped) {
@@ -106,7 +101,7 @@ class CopyBlockTest : public PageCanvasTest {
     PageCanvasTest::SetUp();
     // Row r of the source holds the letter 'a' + r - 1 in every column, in attribute r.
     for (int row = 1; row <= ScreenRows; ++row) {
-      test_pages::Put(Source, row, 1, std::string(80, static_cast<char>('a' + row - 1)),
+      Put(Source, row, 1, std::string(80, static_cast<char>('a' + row - 1)),
                       static_cast<std::uint8_t>(row));
     }
     Page.Fill('.', 0x07);
@@ -115,7 +110,7 @@ class CopyBlockTest : public PageCanvasTest {
 };
 
 TEST_F(CopyBlockTest, CopiesCellsWithAttributesAndLeavesAGapRow) {
-  test_pages::Put(Source, 2, 3, "  ", 0x00);  // blank cells overwrite what dest held
+  Put(Source, 2, 3, "  ", 0x00);  // blank cells overwrite what dest held
   CopyBlock(2, 1, 5, 4, 1, 1, Source, Page, Cursor);
   EXPECT_EQ(RowText(Page, 1, 1, 6), "aaaa..");
   EXPECT_EQ(RowText(Page, 2, 1, 6), "b  b..");
@@ -147,13 +142,13 @@ TEST_F(CopyBlockTest, DestinationPastColumn80GoesOnInTheNextRow) {
 
 TEST_F(CopyBlockTest, BlocksRunningOffThePageAreCut) {
   CopyBlock(1, 1, 80, 4, 1, 24, Source, Page, Cursor);
-  EXPECT_EQ(TrimmedRow(Page, 23), std::string(80, '.'));
-  EXPECT_EQ(TrimmedRow(Page, 24), std::string(80, 'a'));
-  EXPECT_EQ(TrimmedRow(Page, 25), std::string(80, 'b'));
+  EXPECT_EQ(RowTrimmed(Page, 23), std::string(80, '.'));
+  EXPECT_EQ(RowTrimmed(Page, 24), std::string(80, 'a'));
+  EXPECT_EQ(RowTrimmed(Page, 25), std::string(80, 'b'));
   ExpectCursorAt(29, 1);
   ScreenPage above = Page;
   CopyBlock(1, 1, 3, 3, 1, -1, Source, Page, Cursor);  // rows -1 and 0 lie above the page
-  test_pages::Put(above, 1, 1, "ccc", 0x03);
+  Put(above, 1, 1, "ccc", 0x03);
   EXPECT_EQ(Page, above);
   CopyBlock(1, 1, 51, 25, 255, 255, Source, Page, Cursor);
   EXPECT_EQ(Page, above);

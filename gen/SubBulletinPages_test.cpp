@@ -5,14 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "gen/TestPages.h"
+#include "testing/ScreenText.h"
 
 namespace {
-
-using test_pages::AttrRuns;
-using test_pages::ClearedPage;
-using test_pages::RowText;
-using test_pages::TrimmedRow;
 
 struct StyleCase {
   int Style;
@@ -63,15 +58,15 @@ TEST_F(HeaderBoxTest, StyleSixLeavesTheTopRowAsItWas) {
   const ScreenPage cleared = ClearedPage();
   EXPECT_EQ(RowText(Page, 1), RowText(cleared, 1));
   EXPECT_EQ(AttrRuns(Page, 1), "00*80");
-  EXPECT_EQ(TrimmedRow(Page, 2), "  Top Posters ▄");
-  EXPECT_EQ(TrimmedRow(Page, 3), " ▀▀▀▀▀▀▀▀▀▀▀▀▀▀");
+  EXPECT_EQ(RowTrimmed(Page, 2), "  Top Posters ▄");
+  EXPECT_EQ(RowTrimmed(Page, 3), " ▀▀▀▀▀▀▀▀▀▀▀▀▀▀");
 }
 
 TEST_F(HeaderBoxTest, EmptyTitleGivesAFourCellBox) {
   DrawHeaderBox(Page, Cursor, HeaderStyleFor(10), "");
-  EXPECT_EQ(TrimmedRow(Page, 1), "┌──┐");
-  EXPECT_EQ(TrimmedRow(Page, 2), "├──┤");
-  EXPECT_EQ(TrimmedRow(Page, 3), "└──┘");
+  EXPECT_EQ(RowTrimmed(Page, 1), "┌──┐");
+  EXPECT_EQ(RowTrimmed(Page, 2), "├──┤");
+  EXPECT_EQ(RowTrimmed(Page, 3), "└──┘");
 }
 
 TEST_F(HeaderBoxTest, ThirtyCharacterTitleGivesA34ColumnBox) {
@@ -80,8 +75,8 @@ TEST_F(HeaderBoxTest, ThirtyCharacterTitleGivesA34ColumnBox) {
   DrawHeaderBox(Page, Cursor, HeaderStyleFor(2), title);
   std::string edge;
   for (int i = 0; i < 32; ++i) edge += "─";
-  EXPECT_EQ(TrimmedRow(Page, 1), "┌" + edge + "┐");
-  EXPECT_EQ(TrimmedRow(Page, 2), "│ " + title + " │");
+  EXPECT_EQ(RowTrimmed(Page, 1), "┌" + edge + "┐");
+  EXPECT_EQ(RowTrimmed(Page, 2), "│ " + title + " │");
   EXPECT_EQ(RowText(Page, 3, 34, 35), "┘ ");
 }
 
@@ -137,14 +132,14 @@ class SubBulletinPagesTest : public ::testing::Test {
 
 TEST_F(SubBulletinPagesTest, InitialEntriesOfListA) {
   const ScreenPage& page = Render(1);
-  EXPECT_EQ(TrimmedRow(page, 1), "┌────────────────────┐");
-  EXPECT_EQ(TrimmedRow(page, 2), "│ Top Uploaders in K │");
-  EXPECT_EQ(TrimmedRow(page, 3), "└────────────────────┘");
-  EXPECT_EQ(TrimmedRow(page, 4), "");
-  EXPECT_EQ(TrimmedRow(page, 5), " 1. <Nobody>................................ 0K");
+  EXPECT_EQ(RowTrimmed(page, 1), "┌────────────────────┐");
+  EXPECT_EQ(RowTrimmed(page, 2), "│ Top Uploaders in K │");
+  EXPECT_EQ(RowTrimmed(page, 3), "└────────────────────┘");
+  EXPECT_EQ(RowTrimmed(page, 4), "");
+  EXPECT_EQ(RowTrimmed(page, 5), " 1. <Nobody>................................ 0K");
   EXPECT_EQ(AttrRuns(page, 5), "02*4 0A*8 08*32 0F*3 00*33");
-  EXPECT_EQ(TrimmedRow(page, 13), " 9. <Nobody>................................ 0K");
-  EXPECT_EQ(TrimmedRow(page, 14), "10. <Nobody>................................ 0K");
+  EXPECT_EQ(RowTrimmed(page, 13), " 9. <Nobody>................................ 0K");
+  EXPECT_EQ(RowTrimmed(page, 14), "10. <Nobody>................................ 0K");
   for (int row = 15; row <= 25; ++row) EXPECT_EQ(AttrRuns(page, row), "00*80") << row;
 }
 
@@ -153,38 +148,38 @@ TEST_F(SubBulletinPagesTest, ValuesStartInColumn46WhateverTheName) {
   SetEntry(3, 2, "BARTHOLOMEW OF THE SEVEN HILLS AND TWO", 12);  // 36 characters, 4 dots
   SetEntry(7, 1, "RATIO", 0, 1, 8);
   const ScreenPage& files = Render(3);
-  EXPECT_EQ(TrimmedRow(files, 5), " 1. AL...................................... 65535");
-  EXPECT_EQ(TrimmedRow(files, 6), " 2. BARTHOLOMEW OF THE SEVEN HILLS AND T.... 12");
+  EXPECT_EQ(RowTrimmed(files, 5), " 1. AL...................................... 65535");
+  EXPECT_EQ(RowTrimmed(files, 6), " 2. BARTHOLOMEW OF THE SEVEN HILLS AND T.... 12");
   EXPECT_EQ(AttrRuns(files, 6, 1, 48), "02*4 0A*36 08*4 0F*3 00*1");
-  EXPECT_EQ(TrimmedRow(files, 7), " 3. <Nobody>................................ 0");
-  EXPECT_EQ(TrimmedRow(Pages[6], 5), " 1. RATIO................................... 0.13");
-  EXPECT_EQ(TrimmedRow(Pages[6], 6), " 2. <Nobody>................................ 0.00");
+  EXPECT_EQ(RowTrimmed(files, 7), " 3. <Nobody>................................ 0");
+  EXPECT_EQ(RowTrimmed(Pages[6], 5), " 1. RATIO................................... 0.13");
+  EXPECT_EQ(RowTrimmed(Pages[6], 6), " 2. <Nobody>................................ 0.00");
 }
 
 TEST_F(SubBulletinPagesTest, LongValuesRunPastColumn51OnThePage) {
   SetEntry(2, 1, "BIG", 1234567);
   const ScreenPage& page = Render(2);
-  EXPECT_EQ(TrimmedRow(page, 5), " 1. BIG..................................... 1234567K");
+  EXPECT_EQ(RowTrimmed(page, 5), " 1. BIG..................................... 1234567K");
   EXPECT_EQ(RowText(page, 5, 53, 53), "K");
 }
 
 TEST_F(SubBulletinPagesTest, BoundZeroDrawsOnlyTheBox) {
   Config.UsersToList[4] = 0;
   const ScreenPage& page = Render(5);
-  EXPECT_EQ(TrimmedRow(page, 2), "│ Top Posters │");
+  EXPECT_EQ(RowTrimmed(page, 2), "│ Top Posters │");
   for (int row = 4; row <= 25; ++row) EXPECT_EQ(AttrRuns(page, row), "00*80") << row;
 }
 
 TEST_F(SubBulletinPagesTest, BoundAbove21DrawsTheLinesAPageHolds) {
   Config.UsersToList[6] = 200;
   const ScreenPage& page = Render(7);
-  EXPECT_EQ(TrimmedRow(page, 25), "21. <Nobody>................................ 0.00");
+  EXPECT_EQ(RowTrimmed(page, 25), "21. <Nobody>................................ 0.00");
   EXPECT_EQ(Cursor.Row, 26);  // the last line's end moved below the page and no further
 }
 
 TEST_F(SubBulletinPagesTest, OutOfRangeHeaderNumberDrawsStyleOne) {
   Config.HeaderNumber = 0;
-  EXPECT_EQ(TrimmedRow(Render(6), 2), "██Top Callers██");
+  EXPECT_EQ(RowTrimmed(Render(6), 2), "██Top Callers██");
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/MemoryFileSystem.h"
+#include "testing/MemoryFileSystem.h"
 
 #include <memory>
 #include <random>

@@ -17,7 +17,7 @@
 #include <gtest/gtest.h>
 
 #include "app/Entry.h"
-#include "console/ScriptedBackend.h"
+#include "testing/ScriptedBackend.h"
 #include "data/ConfigFile.h"
 #include "platform/HostFileSystem.h"
 #include "tools/SampleBoard.h"

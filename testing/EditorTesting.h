@@ -12,8 +12,8 @@
 
 #include "console/Console.h"
 #include "console/ScreenPage.h"
-#include "console/ScreenText.h"
-#include "console/ScriptedBackend.h"
+#include "testing/ScreenText.h"
+#include "testing/ScriptedBackend.h"
 
 struct ScriptedConsole {
   explicit ScriptedConsole(std::string_view keys) : Backend(keys), Con(Backend) {}
@@ -50,7 +50,7 @@ inline void ExpectRows(const ScreenPage& page, const std::vector<std::string_vie
                        int firstRow = 1) {
   for (std::size_t i = 0; i < rows.size(); ++i) {
     const int row = firstRow + static_cast<int>(i);
-    EXPECT_EQ(RowTrimmed(page, row), Cp437(rows[i])) << "row " << row;
+    EXPECT_EQ(RowTrimmed(page, row), Glyphs(Cp437(rows[i]))) << "row " << row;
   }
 }
 
@@ -60,11 +60,11 @@ inline ::testing::AssertionResult HasRun(const ScreenPage& page, int row, int co
   const std::string bytes = Cp437(text);
   const int last = column + static_cast<int>(bytes.size()) - 1;
   const std::string shown = RowText(page, row, column, last);
+  const std::string expected = Glyphs(bytes);
   const std::vector<int> attrs = RowAttributes(page, row, column, last);
-  if (shown != bytes) {
-    return ::testing::AssertionFailure()
-           << "row " << row << " column " << column << ": \"" << shown << "\", not \"" << bytes
-           << "\"";
+  if (shown != expected) {
+    return ::testing::AssertionFailure() << "row " << row << " column " << column << ": \""
+                                         << shown << "\", not \"" << expected << "\"";
   }
   for (std::size_t i = 0; i < attrs.size(); ++i) {
     if (attrs[i] != attr) {

@@ -1,4 +1,4 @@
-#include "platform/MemoryFileSystem.h"
+#include "testing/MemoryFileSystem.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "console/ScriptedBackend.h"
+#include "testing/ScriptedBackend.h"
 
 #include <utility>
 
