@@ -1,23 +1,18 @@
 #include "console/AnsiRenderer.h"
 
 #include <array>
-
-#include "console/Cp437.h"
+#include <string>
 
 namespace {
 
 // PC colours count blue, green, cyan, red; ANSI counts red, green, yellow, blue.
 constexpr std::array<int, 8> AnsiColour = {0, 4, 2, 6, 1, 5, 3, 7};
 
-void AppendCursorPosition(std::string& out, int row, int column) {
-  out += "\x1b[";
-  out += std::to_string(row);
-  out += ';';
-  out += std::to_string(column);
-  out += 'H';
-}
-
 }  // namespace
+
+std::string AnsiCursorPosition(int row, int column) {
+  return "\x1b[" + std::to_string(row) + ';' + std::to_string(column) + 'H';
+}
 
 std::string AnsiSgr(std::uint8_t attribute) {
   const int foreground = attribute & 0x0F;
@@ -32,7 +27,7 @@ std::string AnsiSgr(std::uint8_t attribute) {
 }
 
 std::string RenderScreenUpdate(const ScreenPage* before, const ScreenPage& after, int cursorColumn,
-                               int cursorRow) {
+                               int cursorRow, TerminalCharset charset) {
   std::string out = "\x1b[?25l";  // hidden while drawing, so it does not flicker across
   if (before == nullptr) out += "\x1b[H\x1b[2J";
   // Where the terminal's cursor is (0: not known) and the attribute it draws in (-1: not known).
@@ -46,18 +41,18 @@ std::string RenderScreenUpdate(const ScreenPage* before, const ScreenPage& after
       const bool unchanged =
           before != nullptr && before->Char(row, column) == ch && before->Attr(row, column) == attr;
       if (unchanged) continue;
-      if (row != atRow || column != atColumn) AppendCursorPosition(out, row, column);
+      if (row != atRow || column != atColumn) out += AnsiCursorPosition(row, column);
       if (attr != currentAttribute) {
         out += AnsiSgr(attr);
         currentAttribute = attr;
       }
-      out += Cp437ToUtf8(ch);
+      AppendGlyph(out, ch, charset);
       atRow = row;
       // After the last column the terminal holds a pending wrap; only a fresh position is safe.
       atColumn = column < ScreenColumns ? column + 1 : 0;
     }
   }
-  AppendCursorPosition(out, cursorRow, cursorColumn);
+  out += AnsiCursorPosition(cursorRow, cursorColumn);
   out += "\x1b[?25h";
   return out;
 }

@@ -1,6 +1,6 @@
 // AnsiRenderer: the bytes that bring a VT/ANSI terminal from one shown screen to the next. Only
-// cells that changed are drawn, each glyph as UTF-8, colours as SGR sequences in PC colour
-// order; the cursor ends at the console's cursor, shown. Pure: the back end keeps the screen
+// cells that changed are drawn, each glyph as UTF-8 (or as its code page 437 byte), colours as SGR
+// sequences in PC colour order; the cursor ends at the console's cursor, shown. Pure: the back end keeps the screen
 // last shown and writes the result in one piece.
 #pragma once
 
@@ -8,10 +8,13 @@
 #include <string>
 
 #include "console/ScreenPage.h"
+#include "console/TerminalCharset.h"
 
 /// The bytes that draw `after` over `before` (nullptr when the terminal's content is unknown:
 /// it is cleared and every cell drawn), then move the cursor to (cursorColumn, cursorRow).
 std::string RenderScreenUpdate(const ScreenPage* before, const ScreenPage& after, int cursorColumn,
-                               int cursorRow);
+                               int cursorRow, TerminalCharset charset = TerminalCharset::Utf8);
+/// The sequence that moves the cursor to (row, column), both from 1.
+std::string AnsiCursorPosition(int row, int column);
 /// The complete SGR sequence of an attribute, e.g. 0x1E gives ESC "[0;93;44m".
 std::string AnsiSgr(std::uint8_t attribute);

@@ -45,7 +45,7 @@ std::optional<int> KeyDecoder::Next(bool inputIdle) {
       default:
         break;
     }
-    if (b >= 0xC2 && b <= 0xF4) return NextUtf8(inputIdle);
+    if (Utf8_ && b >= 0xC2 && b <= 0xF4) return NextUtf8(inputIdle);
     // ASCII, and bytes that cannot start a UTF-8 character: taken as code page 437 bytes.
     return Take(1, b);
   }

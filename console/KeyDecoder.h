@@ -1,6 +1,7 @@
 // KeyDecoder: turns the bytes a terminal (or a pipe) sends into the keys the console reads.
 // Escape sequences of cursor and function keys become one KeyNoCharacter; UTF-8 characters
-// become their code page 437 byte; Enter arrives as 13 whichever line end the input uses;
+// become their code page 437 byte (or, from a terminal that speaks code page 437, every byte is
+// its own character); Enter arrives as 13 whichever line end the input uses;
 // the Delete-style backspace (127) becomes 8. Pure: it holds only the bytes not yet taken.
 #pragma once
 
@@ -11,6 +12,8 @@
 
 class KeyDecoder {
  public:
+  /// utf8 false: the input is code page 437, one byte a character.
+  explicit KeyDecoder(bool utf8 = true) : Utf8_(utf8) {}
   /// Adds bytes read from the input.
   void Push(std::string_view bytes);
   /// The next whole key, or nothing when the bytes held are none or only the start of a key.
@@ -26,6 +29,7 @@ class KeyDecoder {
   std::optional<int> NextUtf8(bool inputIdle);
   int Take(std::size_t count, int key);
 
+  bool Utf8_;
   std::string Pending_;
   bool AfterCr_ = false;
 };
