@@ -1,9 +1,12 @@
 #include "console/TerminalBackend.h"
 
+#include <fcntl.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -11,32 +14,42 @@
 #include <optional>
 #include <string>
 
-#include "console/AnsiRenderer.h"
-#include "console/Cp437.h"
 #include "console/KeyDecoder.h"
+#include "console/TerminalCharset.h"
+#include "console/TerminalScreen.h"
 
 namespace {
 
 constexpr int InputFd = STDIN_FILENO;
 constexpr int OutputFd = STDOUT_FILENO;
-constexpr unsigned char CtrlC = 3;
+constexpr char CtrlC = 3;
+constexpr char CtrlL = 12;
+constexpr char CtrlZ = 26;
 // Long enough for the rest of an escape sequence to arrive, short enough not to be felt.
 constexpr int LoneEscapeWaitMs = 30;
 
-// What a signal handler or the exit hook needs to put the terminal back. A handler can reach
-// nothing but static data, so this record is the one piece of process-wide state; only the
-// back end below writes it.
-struct TerminalRestore {
+// What the signal handlers and the exit hook share with the back end. A handler can reach
+// nothing but static data, so this record is the one piece of process-wide state; outside the
+// handlers only the back end below touches it.
+struct TerminalState {
   termios Saved{};
   volatile std::sig_atomic_t RawMode = 0;          // Saved holds the modes to go back to
   volatile std::sig_atomic_t ScreenTouched = 0;    // colours or cursor visibility were changed
   volatile std::sig_atomic_t AlternateScreen = 0;  // the alternate screen is taken
+  // Noted by the handler of SIGWINCH, SIGTSTP and SIGCONT and acted on by the back end, outside
+  // the handler; a byte on the wake pipe ends the back end's wait for a key.
+  volatile std::sig_atomic_t Resized = 0;
+  volatile std::sig_atomic_t StopAsked = 0;
+  volatile std::sig_atomic_t Continued = 0;
+  int WakeRead = -1;
+  int WakeWrite = -1;
   bool HooksInstalled = false;
 };
-TerminalRestore Restore;
+TerminalState State;
 
 constexpr char ResetScreen[] = "\x1b[0m\x1b[?25h";
 constexpr char ResetScreenAndLeaveAlternate[] = "\x1b[0m\x1b[?25h\x1b[?1049l";
+constexpr char EnterAlternate[] = "\x1b[?1049h";
 
 // Async-signal-safe: only write().
 void WriteAll(int fd, const char* data, std::size_t size) {
@@ -53,18 +66,18 @@ void WriteAll(int fd, const char* data, std::size_t size) {
 
 // Async-signal-safe: prebuilt strings, write() and tcsetattr().
 void RestoreTerminal() {
-  if (Restore.ScreenTouched) {
-    if (Restore.AlternateScreen) {
+  if (State.ScreenTouched) {
+    if (State.AlternateScreen) {
       WriteAll(OutputFd, ResetScreenAndLeaveAlternate, sizeof ResetScreenAndLeaveAlternate - 1);
     } else {
       WriteAll(OutputFd, ResetScreen, sizeof ResetScreen - 1);
     }
-    Restore.ScreenTouched = 0;
-    Restore.AlternateScreen = 0;
+    State.ScreenTouched = 0;
+    State.AlternateScreen = 0;
   }
-  if (Restore.RawMode) {
-    tcsetattr(InputFd, TCSADRAIN, &Restore.Saved);
-    Restore.RawMode = 0;
+  if (State.RawMode) {
+    tcsetattr(InputFd, TCSADRAIN, &State.Saved);
+    State.RawMode = 0;
   }
 }
 
@@ -75,21 +88,63 @@ extern "C" void RestoreAndDie(int signo) {
 
 extern "C" void RestoreAtExit() { RestoreTerminal(); }
 
-void InstallHooks() {
-  if (Restore.HooksInstalled) return;
-  Restore.HooksInstalled = true;
-  std::atexit(RestoreAtExit);
+// Async-signal-safe: a flag and a write() to a non-blocking pipe (a full pipe already wakes).
+extern "C" void NoteSignal(int signo) {
+  const int savedErrno = errno;
+  if (signo == SIGWINCH) State.Resized = 1;
+  if (signo == SIGTSTP) State.StopAsked = 1;
+  if (signo == SIGCONT) State.Continued = 1;
+  const char wake = 0;
+  if (State.WakeWrite >= 0 && write(State.WakeWrite, &wake, 1) < 0) {
+    // Nothing to do: a full pipe means a wake is pending already.
+  }
+  errno = savedErrno;
+}
+
+void Handle(int signo, void (*handler)(int), struct sigaction* previous = nullptr) {
   struct sigaction action {};
-  action.sa_handler = RestoreAndDie;
+  action.sa_handler = handler;
   sigemptyset(&action.sa_mask);
-  for (int signo : {SIGINT, SIGTERM, SIGHUP}) sigaction(signo, &action, nullptr);
+  // File reads and writes of a run go on through a resize; only the wait for keys is woken.
+  action.sa_flags = SA_RESTART;
+  sigaction(signo, &action, previous);
+}
+
+void InstallHooks() {
+  if (State.HooksInstalled) return;
+  State.HooksInstalled = true;
+  std::atexit(RestoreAtExit);
+  for (int signo : {SIGINT, SIGTERM, SIGHUP}) Handle(signo, RestoreAndDie);
+  int wake[2];
+  if (pipe(wake) == 0) {
+    for (int fd : wake) {
+      fcntl(fd, F_SETFD, FD_CLOEXEC);
+      fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
+    }
+    State.WakeRead = wake[0];
+    State.WakeWrite = wake[1];
+  }
+  Handle(SIGWINCH, NoteSignal);
+  Handle(SIGCONT, NoteSignal);
+}
+
+void DrainWakePipe() {
+  char buffer[64];
+  while (State.WakeRead >= 0 && read(State.WakeRead, buffer, sizeof buffer) > 0) {
+  }
 }
 
 class PosixTerminalBackend final : public ConsoleBackend {
  public:
-  PosixTerminalBackend()
-      : InputIsTerminal_(isatty(InputFd) == 1), OutputIsTerminal_(isatty(OutputFd) == 1) {
+  explicit PosixTerminalBackend(TerminalCharset charset)
+      : InputIsTerminal_(isatty(InputFd) == 1),
+        OutputIsTerminal_(isatty(OutputFd) == 1),
+        Charset_(charset),
+        Screen_(charset),
+        Decoder_(charset == TerminalCharset::Utf8) {
     InstallHooks();
+    MeasureWindow();
+    StartedTooSmall_ = OutputIsTerminal_ && !Screen_.Fits();
   }
   ~PosixTerminalBackend() override { Finish(); }
 
@@ -100,29 +155,60 @@ class PosixTerminalBackend final : public ConsoleBackend {
   void Beep() override;
   void UseAlternateScreen() override;
   void Finish() override;
-  bool ShowsScreen() const override { return OutputIsTerminal_; }
+  bool ShowsScreen() const override { return OutputIsTerminal_ && !StartedTooSmall_; }
 
  private:
   void EnterRawMode(bool readingKeys);
+  /// From here on the program waits for keys: a window too small gets the notice, and Ctrl-Z
+  /// and SIGTSTP stop the program in good order.
+  void BecomeInteractive();
+  /// Nothing is drawn: no terminal, or a run that reads no keys started in a small window.
+  bool DrawsNothing() const { return !OutputIsTerminal_ || (StartedTooSmall_ && !Interactive_); }
+  /// Keys are not taken: the window is too small for the page, or the terminal is given back.
+  bool HoldingKeys() const {
+    return Released_ || (Interactive_ && !DrawsNothing() && Screen_.HasModel() && !Screen_.Fits());
+  }
+  void MeasureWindow();
+  /// Acts on the signals noted since the last call; true when the screen must be drawn again.
+  bool TakeSignals();
+  void Redraw();
+  /// Gives the terminal back and stops: the whole process group, as the terminal's own suspend
+  /// key would, or this process alone for a SIGTSTP sent to it.
+  void Stop(bool wholeGroup);
+  /// Takes the terminal again after a stop, when this process is in the foreground.
+  void Retake();
+  bool InForeground() const;
+  /// Reads what the input holds; control keys that act on the terminal are taken out.
+  void ReadInput();
   static void Write(const std::string& bytes) { WriteAll(OutputFd, bytes.data(), bytes.size()); }
 
   const bool InputIsTerminal_;
   const bool OutputIsTerminal_;
-  std::optional<ScreenPage> Shown_;  // what the terminal shows, once a present has drawn it
+  const TerminalCharset Charset_;
+  TerminalScreen Screen_;
   KeyDecoder Decoder_;
+  bool StartedTooSmall_ = false;
+  bool Interactive_ = false;
   bool InputEnded_ = false;
   bool KeysAsBytes_ = false;  // raw mode has ISIG off: Ctrl-C is read as a byte
+  bool Released_ = false;     // the terminal was given back for a stop, not taken again yet
+  bool WantsAlternate_ = false;
+  bool StopHandled_ = false;  // SIGTSTP goes to NoteSignal; Previous holds what it was
+  struct sigaction PreviousStop_ {};
+  termios Raw_{};
 };
 
 void PosixTerminalBackend::EnterRawMode(bool readingKeys) {
   if (!InputIsTerminal_) return;
-  if (Restore.RawMode && (KeysAsBytes_ || !readingKeys)) return;
-  if (!Restore.RawMode) {
+  if (State.RawMode && (KeysAsBytes_ || !readingKeys)) return;
+  if (!State.RawMode) {
     termios saved{};
     if (tcgetattr(InputFd, &saved) != 0) return;
-    Restore.Saved = saved;
+    State.Saved = saved;
+    // A handler reads Saved once it sees RawMode: the copy is complete before the flag is set.
+    std::atomic_signal_fence(std::memory_order_seq_cst);
   }
-  termios raw = Restore.Saved;
+  termios raw = State.Saved;
   // Keys one by one, unechoed, Ctrl-S as a byte. Output processing stays as it is.
   raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | IEXTEN);
   raw.c_iflag &= ~static_cast<tcflag_t>(IXON | ICRNL | INLCR | IGNCR | ISTRIP | BRKINT);
@@ -130,7 +216,7 @@ void PosixTerminalBackend::EnterRawMode(bool readingKeys) {
   raw.c_cc[VTIME] = 0;
   if (readingKeys) {
     // Ctrl-C arrives as a byte that ReadKey acts on, so it ends this program alone, not the
-    // shell or batch file that started it.
+    // shell or batch file that started it; Ctrl-Z and Ctrl-L arrive as bytes too.
     raw.c_lflag &= ~static_cast<tcflag_t>(ISIG);
     KeysAsBytes_ = true;
   } else {
@@ -140,8 +226,106 @@ void PosixTerminalBackend::EnterRawMode(bool readingKeys) {
     raw.c_cc[VSUSP] = _POSIX_VDISABLE;
     raw.c_cc[VQUIT] = _POSIX_VDISABLE;
   }
-  Restore.RawMode = 1;
+  State.RawMode = 1;
+  Raw_ = raw;
   tcsetattr(InputFd, TCSANOW, &raw);
+}
+
+void PosixTerminalBackend::BecomeInteractive() {
+  if (Interactive_) return;
+  Interactive_ = true;
+  Screen_.ShowNoticeWhenSmall(true);
+  if (!Screen_.Fits()) Redraw();  // the page already presented gives way to the notice
+  if (!InputIsTerminal_ && !OutputIsTerminal_) return;
+  Handle(SIGTSTP, NoteSignal, &PreviousStop_);
+  if (PreviousStop_.sa_handler == SIG_IGN) {
+    // Started where stopping is not wanted (no job control): it stays so.
+    sigaction(SIGTSTP, &PreviousStop_, nullptr);
+    return;
+  }
+  StopHandled_ = true;
+}
+
+void PosixTerminalBackend::MeasureWindow() {
+  winsize size{};
+  if (OutputIsTerminal_ && ioctl(OutputFd, TIOCGWINSZ, &size) == 0) {
+    Screen_.SetWindowSize(size.ws_col, size.ws_row);
+  } else {
+    Screen_.SetWindowSize(0, 0);
+  }
+}
+
+bool PosixTerminalBackend::TakeSignals() {
+  DrainWakePipe();
+  bool redraw = false;
+  if (State.StopAsked) {
+    State.StopAsked = 0;
+    Stop(false);
+    redraw = true;
+  }
+  if (State.Continued) {
+    State.Continued = 0;
+    // Stopped from outside (SIGSTOP) or taken back by `fg`: the shell may have changed the
+    // modes and written over the screen.
+    if (Released_) {
+      Retake();
+    } else if (State.RawMode && InForeground()) {
+      tcsetattr(InputFd, TCSANOW, &Raw_);
+    }
+    redraw = true;
+  }
+  if (State.Resized) {
+    State.Resized = 0;
+    redraw = true;
+  }
+  return redraw;
+}
+
+void PosixTerminalBackend::Redraw() {
+  if (DrawsNothing() || Released_) return;
+  MeasureWindow();
+  State.ScreenTouched = 1;
+  Write(Screen_.Redraw());
+}
+
+bool PosixTerminalBackend::InForeground() const {
+  const int fd = InputIsTerminal_ ? InputFd : OutputFd;
+  if (isatty(fd) != 1) return true;
+  const pid_t foreground = tcgetpgrp(fd);
+  return foreground < 0 || foreground == getpgrp();
+}
+
+void PosixTerminalBackend::Stop(bool wholeGroup) {
+  if (!StopHandled_) return;
+  RestoreTerminal();
+  KeysAsBytes_ = false;
+  Released_ = true;
+  Screen_.Forget();
+  struct sigaction handler {};
+  struct sigaction standard {};
+  standard.sa_handler = SIG_DFL;
+  sigemptyset(&standard.sa_mask);
+  sigaction(SIGTSTP, &standard, &handler);
+  if (wholeGroup) {
+    kill(0, SIGTSTP);
+  } else {
+    raise(SIGTSTP);
+  }
+  // Here once continued, or at once where a stop is not allowed (an orphaned process group).
+  sigaction(SIGTSTP, &handler, nullptr);
+  State.Continued = 0;
+  Retake();
+}
+
+void PosixTerminalBackend::Retake() {
+  if (!InForeground()) return;  // `bg`: the terminal is taken at the next SIGCONT
+  Released_ = false;
+  EnterRawMode(true);
+  if (WantsAlternate_ && OutputIsTerminal_) {
+    Write(EnterAlternate);
+    State.AlternateScreen = 1;
+    State.ScreenTouched = 1;
+  }
 }
 
 void PosixTerminalBackend::WritePlain(std::string_view bytes) {
@@ -154,84 +338,123 @@ void PosixTerminalBackend::WritePlain(std::string_view bytes) {
       // The terminal acts on these; text for a file or a pipe has no use for them.
       if (OutputIsTerminal_) out += c;
     } else {
-      out += Cp437ToUtf8(byte);
+      AppendGlyph(out, byte, Charset_);
     }
   }
   Write(out);
 }
 
 void PosixTerminalBackend::Present(const ScreenPage& screen, int cursorColumn, int cursorRow) {
-  if (!OutputIsTerminal_) return;
+  if (DrawsNothing()) {
+    Screen_.Keep(screen, cursorColumn, cursorRow);
+    return;
+  }
   EnterRawMode(false);  // typed keys must not echo into the drawing
-  Restore.ScreenTouched = 1;
-  const std::string bytes =
-      RenderScreenUpdate(Shown_ ? &*Shown_ : nullptr, screen, cursorColumn, cursorRow);
-  Shown_ = screen;
-  Write(bytes);
+  if (TakeSignals()) Redraw();
+  if (Released_) return;
+  State.ScreenTouched = 1;
+  Write(Screen_.Present(screen, cursorColumn, cursorRow));
+}
+
+void PosixTerminalBackend::ReadInput() {
+  char buffer[256];
+  const ssize_t n = read(InputFd, buffer, sizeof buffer);
+  if (n < 0) {
+    // EAGAIN: a non-blocking input inherited from the caller; the next poll waits for it.
+    if (errno != EINTR && errno != EAGAIN && errno != EWOULDBLOCK) InputEnded_ = true;
+    return;
+  }
+  if (n == 0) {
+    InputEnded_ = true;
+    return;
+  }
+  const std::string_view bytes(buffer, static_cast<std::size_t>(n));
+  if (!InputIsTerminal_) {
+    Decoder_.Push(bytes);
+    return;
+  }
+  if (bytes.find(CtrlC) != std::string_view::npos) {
+    // Ctrl-C ends the program at once, saving nothing.
+    RestoreTerminal();
+    _exit(130);
+  }
+  // Keys typed in a window too small for the page are dropped; Ctrl-L and Ctrl-Z act at once,
+  // and the keys typed before them are kept.
+  std::size_t start = 0;
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    if (bytes[i] != CtrlL && bytes[i] != CtrlZ) continue;
+    if (!HoldingKeys()) Decoder_.Push(bytes.substr(start, i - start));
+    start = i + 1;
+    if (bytes[i] == CtrlL) {
+      Redraw();
+    } else if (StopHandled_) {
+      Stop(true);
+      Redraw();
+      // What came after Ctrl-Z in the same read was typed for the shell; it cannot be handed
+      // over, and must not land in a dialog.
+      return;
+    }
+  }
+  if (!HoldingKeys()) Decoder_.Push(bytes.substr(start));
 }
 
 int PosixTerminalBackend::ReadKey() {
+  BecomeInteractive();
   EnterRawMode(true);
-  pollfd input{InputFd, POLLIN, 0};
   for (;;) {
-    if (std::optional<int> key = Decoder_.Next(false)) return *key;
-    if (InputEnded_) return Decoder_.Next(true).value_or(KeyEndOfInput);
-    if (Decoder_.HasPending()) {
-      // The start of a key is held: wait a moment for its rest, or take it as it stands.
-      const int ready = poll(&input, 1, LoneEscapeWaitMs);
-      if (ready == 0) {
-        if (std::optional<int> key = Decoder_.Next(true)) return *key;
-        continue;
-      }
-      if (ready < 0) {
-        if (errno != EINTR) InputEnded_ = true;
-        continue;
-      }
+    if (TakeSignals()) Redraw();
+    const bool holding = HoldingKeys();
+    if (!holding) {
+      if (std::optional<int> key = Decoder_.Next(false)) return *key;
+      if (InputEnded_) return Decoder_.Next(true).value_or(KeyEndOfInput);
+    } else if (InputEnded_) {
+      return KeyEndOfInput;
     }
-    char buffer[256];
-    const ssize_t n = read(InputFd, buffer, sizeof buffer);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      if (errno == EAGAIN || errno == EWOULDBLOCK) {
-        // A non-blocking input inherited from the caller: wait instead of spinning.
-        if (poll(&input, 1, -1) < 0 && errno != EINTR) InputEnded_ = true;
-        continue;
-      }
-      InputEnded_ = true;
+    // While the terminal is given back the input is not read: a read from the background
+    // would stop the program again.
+    pollfd waits[2] = {{Released_ ? -1 : InputFd, POLLIN, 0}, {State.WakeRead, POLLIN, 0}};
+    const bool pending = !holding && Decoder_.HasPending();
+    const int ready = poll(waits, 2, pending ? LoneEscapeWaitMs : -1);
+    if (ready < 0) {
+      if (errno != EINTR && errno != EAGAIN) InputEnded_ = true;
       continue;
     }
-    if (n == 0) {
-      InputEnded_ = true;
+    if (ready == 0) {
+      // The start of a key is held and nothing followed: take it as it stands.
+      if (std::optional<int> key = Decoder_.Next(true)) return *key;
       continue;
     }
-    if (InputIsTerminal_ && std::memchr(buffer, CtrlC, static_cast<std::size_t>(n)) != nullptr) {
-      // Ctrl-C ends the program at once, saving nothing.
-      RestoreTerminal();
-      _exit(130);
-    }
-    Decoder_.Push(std::string_view(buffer, static_cast<std::size_t>(n)));
+    // Keys first: those typed before a resize are judged by the window they were typed in.
+    if (waits[0].revents != 0) ReadInput();
   }
 }
 
 void PosixTerminalBackend::Beep() {
-  if (OutputIsTerminal_) Write("\a");
+  if (!DrawsNothing() && !Released_) Write("\a");
 }
 
 void PosixTerminalBackend::UseAlternateScreen() {
-  if (!OutputIsTerminal_ || Restore.AlternateScreen) return;
-  Write("\x1b[?1049h");
-  Restore.AlternateScreen = 1;
-  Restore.ScreenTouched = 1;
-  Shown_.reset();  // a fresh screen: the next present draws it whole
+  BecomeInteractive();
+  WantsAlternate_ = true;
+  if (!OutputIsTerminal_ || State.AlternateScreen) return;
+  Write(EnterAlternate);
+  State.AlternateScreen = 1;
+  State.ScreenTouched = 1;
+  Screen_.Forget();  // a fresh screen: the next present draws it whole
 }
 
 void PosixTerminalBackend::Finish() {
-  if (Restore.AlternateScreen) Shown_.reset();
+  if (State.AlternateScreen) Screen_.Forget();
+  WantsAlternate_ = false;
   RestoreTerminal();
+  if (StopHandled_) {
+    sigaction(SIGTSTP, &PreviousStop_, nullptr);
+    StopHandled_ = false;
+  }
 }
 
 }  // namespace
 
 std::unique_ptr<ConsoleBackend> MakeTerminalBackend() {
-  return std::make_unique<PosixTerminalBackend>();
+  return std::make_unique<PosixTerminalBackend>(CharsetNamed(std::getenv("RANKORA_CHARSET")));
 }
