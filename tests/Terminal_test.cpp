@@ -1,12 +1,16 @@
-// The real binary in a real terminal: tmux runs it at 80x25, send-keys types, capture-pane reads
-// the screen back.
+// The real binary in a real terminal: tmux runs it (at 80x25 unless a test is about the window's
+// size), send-keys types, resize-window resizes, capture-pane reads the screen back. Every wait is
+// for the screen (or a file) to show what is expected, with a deadline.
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -33,14 +37,49 @@ std::string Capture(const std::string& command) {
   return out;
 }
 
-/// One tmux server of its own with one 80x25 window running a shell command in a folder.
+using Clock = std::chrono::steady_clock;
+
+/// How long a wait may take before it fails: long, since several builds may share the machine.
+constexpr auto Patience = std::chrono::seconds(20);
+
+/// Polls until done() holds; false once the deadline has passed without it.
+template <class Condition>
+bool WaitUntil(Condition done, Clock::duration patience = Patience) {
+  const auto deadline = Clock::now() + patience;
+  for (;;) {
+    if (done()) return true;
+    if (Clock::now() > deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> rows;
+  std::size_t start = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\n') {
+      rows.push_back(text.substr(start, i - start));
+      start = i + 1;
+    }
+  }
+  return rows;
+}
+
+/// A pane that runs an interactive shell with job control instead of one command.
+struct InteractiveShell {};
+
+/// One tmux server of its own with one window (80x25 unless told otherwise) running a shell
+/// command in a folder, or an interactive shell there.
 class Tmux {
  public:
-  Tmux(const fs::path& folder, const std::string& command) : Folder_(folder) {
-    Socket_ = (folder / "tmux.sock").string();
+  Tmux(const fs::path& folder, const std::string& command, int columns = 80, int rows = 25)
+      : Folder_(folder), Rows_(rows) {
     const std::string script = "cd " + Quote(folder.string()) + " || exit 1; " + command +
                                "; echo $? > exitcode; stty -a > stty.txt; sleep 60";
-    Run("new-session -d -x 80 -y 25 -s test " + Quote("env LANG=C.UTF-8 sh -c " + Quote(script)));
+    Start(columns, rows, "env LANG=C.UTF-8 sh -c " + Quote(script));
+  }
+  Tmux(const fs::path& folder, InteractiveShell) : Folder_(folder), Rows_(25) {
+    Start(80, 25, "cd " + Quote(folder.string()) + " && env LANG=C.UTF-8 PS1='$ ' ENV= sh -i");
   }
   ~Tmux() { Run("kill-server"); }
 
@@ -50,6 +89,17 @@ class Tmux {
   }
   void Keys(const std::string& keys) const { Run("send-keys -t test -l " + Quote(keys)); }
   void Key(const std::string& name) const { Run("send-keys -t test " + name); }
+  void Resize(int columns, int rows) {
+    Run("resize-window -t test -x " + std::to_string(columns) + " -y " + std::to_string(rows));
+    Rows_ = rows;
+  }
+  /// Writes bytes to the pane's terminal as if the program had: stale text for a redraw to mend.
+  void Scribble(const std::string& bytes) const {
+    const int fd = open(Format("#{pane_tty}").c_str(), O_WRONLY | O_NOCTTY);
+    ASSERT_GE(fd, 0);
+    EXPECT_EQ(write(fd, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+    close(fd);
+  }
   /// A tmux format of the pane, such as "#{alternate_on}".
   std::string Format(const std::string& format) const {
     std::string text = Capture("tmux -u -S " + Quote(Socket_) + " display-message -p -t test " +
@@ -57,52 +107,53 @@ class Tmux {
     while (!text.empty() && text.back() == '\n') text.pop_back();
     return text;
   }
-  /// The screen as 25 lines of text (trailing blanks dropped by tmux).
-  std::vector<std::string> Screen() const {
-    const std::string text =
-        Capture("tmux -u -S " + Quote(Socket_) + " capture-pane -p -t test 2>/dev/null");
-    std::vector<std::string> rows;
-    std::size_t start = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-      if (text[i] == '\n') {
-        rows.push_back(text.substr(start, i - start));
-        start = i + 1;
-      }
-    }
-    rows.resize(25);
-    return rows;
+  /// The screen as one line of text a row (trailing blanks dropped by tmux).
+  std::vector<std::string> Screen() const { return CaptureRows("-p"); }
+  /// The screen with each cell's colours as escape sequences: equal screens, equal cells.
+  std::vector<std::string> Cells() const { return CaptureRows("-e -p"); }
+  /// The screen's lines with the rows that the terminal wrapped joined again.
+  std::vector<std::string> JoinedLines() const { return CaptureRows("-J -p"); }
+  /// Waits until row (1-based) holds text; false after the deadline.
+  bool WaitFor(int row, const std::string& text) const {
+    return WaitUntil([&] { return Screen()[row - 1].find(text) != std::string::npos; });
   }
-  /// Waits until row (1-based) holds text; false after the timeout.
-  bool WaitFor(int row, const std::string& text, int seconds = 10) const {
-    for (int i = 0; i < seconds * 20; ++i) {
-      if (Screen()[row - 1].find(text) != std::string::npos) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return false;
+  /// Waits until the screen, cell for cell, is `cells`.
+  bool WaitForCells(const std::vector<std::string>& cells) const {
+    return WaitUntil([&] { return Cells() == cells; });
   }
   /// The terminal's settings after the program ended, as `stty -a` printed them.
-  std::string SttyAfter(int seconds = 10) const {
-    for (int i = 0; i < seconds * 20; ++i) {
-      const std::string text = ReadAll(Folder_ / "stty.txt");
-      if (text.find('\n') != std::string::npos && text.back() == '\n') return text;
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return {};
+  std::string SttyAfter() const {
+    std::string text;
+    WaitUntil([&] {
+      text = ReadAll(Folder_ / "stty.txt");
+      return !text.empty() && text.back() == '\n';
+    });
+    return text;
   }
-  /// The program's exit code once it has ended, or -1 after the timeout.
-  int ExitCode(int seconds = 10) const {
-    for (int i = 0; i < seconds * 20; ++i) {
-      if (fs::exists(Folder_ / "exitcode") && fs::file_size(Folder_ / "exitcode") > 0) {
-        return std::stoi(ReadAll(Folder_ / "exitcode"));
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return -1;
+  /// The program's exit code once it has ended, or -1 after the deadline.
+  int ExitCode(Clock::duration patience = Patience) const {
+    const fs::path file = Folder_ / "exitcode";
+    if (!WaitUntil([&] { return fs::exists(file) && fs::file_size(file) > 0; }, patience)) return -1;
+    return std::stoi(ReadAll(file));
   }
 
  private:
+  void Start(int columns, int rows, const std::string& paneCommand) {
+    Socket_ = (Folder_ / "tmux.sock").string();
+    Run("new-session -d -x " + std::to_string(columns) + " -y " + std::to_string(rows) +
+        " -s test " + Quote(paneCommand));
+  }
+  std::vector<std::string> CaptureRows(const std::string& options) const {
+    std::vector<std::string> rows = Lines(Capture("tmux -u -S " + Quote(Socket_) +
+                                                  " capture-pane " + options +
+                                                  " -t test 2>/dev/null"));
+    rows.resize(static_cast<std::size_t>(Rows_));
+    return rows;
+  }
+
   fs::path Folder_;
   std::string Socket_;
+  int Rows_;
 };
 
 bool HaveTmux() { return std::system("command -v tmux >/dev/null 2>&1") == 0; }
@@ -223,13 +274,14 @@ TEST(Terminal, CtrlCStopsAGenerationRunAtOnce) {
   fs::remove(folder / "DATA" / "USERS.DAT");
   ASSERT_EQ(mkfifo((folder / "DATA" / "USERS.DAT").c_str(), 0644), 0);
   // Ctrl-C is a signal to the terminal's whole job here, so the shell that records the exit
-  // code ignores it.
-  Tmux tmux(folder.Path(), "trap '' INT; (cat users.part; sleep 30) > DATA/USERS.DAT & " +
+  // code ignores it. "fed" appears once the 9000 users are in the pipe: the run is then waiting
+  // half way through the file, well before its 30 s would let it finish.
+  Tmux tmux(folder.Path(), "trap '' INT; (cat users.part; : > fed; sleep 30) > DATA/USERS.DAT & " +
                                Quote(RankoraBinary()));
   ASSERT_TRUE(tmux.WaitFor(17, "Processing Please Wait"));
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  ASSERT_TRUE(WaitUntil([&] { return fs::exists(folder / "fed"); }));
   tmux.Key("C-c");
-  EXPECT_EQ(tmux.ExitCode(5), 130);
+  EXPECT_EQ(tmux.ExitCode(std::chrono::seconds(10)), 130);
   EXPECT_FALSE(fs::exists(folder / "MISC" / "TOP.MSG"));
   const std::string stty = tmux.SttyAfter();
   EXPECT_NE(stty.find(" echo "), std::string::npos) << stty;
