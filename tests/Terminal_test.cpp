@@ -286,3 +286,191 @@ TEST(Terminal, CtrlCStopsAGenerationRunAtOnce) {
   const std::string stty = tmux.SttyAfter();
   EXPECT_NE(stty.find(" echo "), std::string::npos) << stty;
 }
+
+namespace {
+
+/// The rows of a screen that hold something, without their leading blanks, joined by blanks.
+std::string TextOf(const std::vector<std::string>& screen) {
+  std::string text;
+  for (const std::string& row : screen) {
+    const std::size_t first = row.find_first_not_of(' ');
+    if (first == std::string::npos) continue;
+    if (!text.empty()) text += ' ';
+    text += row.substr(first);
+  }
+  return text;
+}
+
+/// The main menu as the editor draws it in a window of the page's size, cell for cell.
+std::vector<std::string> MainMenuCells(const ConfigRecord& config) {
+  TempFolder folder;
+  WriteAll(folder / "RANKORA.CFG", ConfigFileBytes(config));
+  Tmux tmux(folder.Path(), Quote(RankoraBinary()) + " /C");
+  EXPECT_TRUE(tmux.WaitFor(20, "Enter your choice"));
+  return tmux.Cells();
+}
+
+}  // namespace
+
+TEST(Terminal, TheEditorWaitsForAWindowOfThePagesSizeAndTakesNoKeyMeanwhile) {
+  if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
+  const std::vector<std::string> menu = MainMenuCells(FixtureConfig());
+  TempFolder folder;
+  const std::string before = ConfigFileBytes(FixtureConfig());
+  WriteAll(folder / "RANKORA.CFG", before);
+  Tmux tmux(folder.Path(), Quote(RankoraBinary()) + " /C", 80, 24);
+
+  // The notice alone, each sentence on a row of its own, centred both ways.
+  ASSERT_TRUE(tmux.WaitFor(12, "Rankora needs a window"));
+  std::vector<std::string> notice(24);
+  notice[11] = std::string(10, ' ') + "Rankora needs a window of at least 80x25; this one is 80x24.";
+  notice[12] = std::string(21, ' ') + "Enlarge it, or press Ctrl-C to leave.";
+  EXPECT_EQ(tmux.Screen(), notice);
+
+  // A key typed now is dropped: once Ctrl-L, read after it, has drawn the notice over the stale
+  // text, the key has been read too.
+  tmux.Scribble("\x1b[1;1Hstale");
+  ASSERT_TRUE(tmux.WaitFor(1, "stale"));
+  tmux.Keys("1");
+  tmux.Key("C-l");
+  ASSERT_TRUE(WaitUntil([&] { return tmux.Screen() == notice; }));
+
+  // Still too small: the notice tells the new size.
+  tmux.Resize(80, 23);
+  ASSERT_TRUE(WaitUntil([&] {
+    return TextOf(tmux.Screen()) ==
+           "Rankora needs a window of at least 80x25; this one is 80x23. Enlarge it, or press "
+           "Ctrl-C to leave.";
+  }));
+
+  // Large enough: the main menu, cell for cell, with the key typed before not taken.
+  tmux.Resize(80, 25);
+  ASSERT_TRUE(tmux.WaitForCells(menu)) << testing::PrintToString(tmux.Screen());
+  tmux.Keys("q");
+  EXPECT_EQ(tmux.ExitCode(), 0);
+  EXPECT_EQ(ReadAll(folder / "RANKORA.CFG"), before);
+}
+
+TEST(Terminal, AGenerationRunInASmallWindowPrintsThePlainAccountOfALog) {
+  if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
+  TempFolder folder;
+  ASSERT_EQ(RunIn(folder.Path(), SampleBoardBinary(), {"."}).ExitCode, 0);
+  const RunResult logged = RunIn(folder.Path(), RankoraBinary(), {});
+  ASSERT_EQ(logged.ExitCode, 0);
+  ASSERT_NE(logged.Out.find("written"), std::string::npos) << logged.Out;
+
+  Tmux tmux(folder.Path(), Quote(RankoraBinary()), 60, 20);
+  EXPECT_EQ(tmux.ExitCode(), 0);
+  std::vector<std::string> lines = tmux.JoinedLines();
+  while (!lines.empty() && lines.back().empty()) lines.pop_back();
+  EXPECT_EQ(lines, Lines(logged.Out));
+  EXPECT_EQ(tmux.Format("#{alternate_on}"), "0");
+}
+
+// Each way of drawing the screen again puts back the dialog's cells exactly, clears what lies
+// outside the page, and keeps the answer being typed.
+TEST(Terminal, RedrawsPutBackTheDialogFromTheCellModel) {
+  if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
+  TempFolder folder;
+  ConfigRecord config = FixtureConfig();
+  WriteAll(folder / "RANKORA.CFG", ConfigFileBytes(config));
+  Tmux tmux(folder.Path(), Quote(RankoraBinary()) + " /C");
+  ASSERT_TRUE(tmux.WaitFor(20, "Enter your choice"));
+  tmux.Keys("1y");
+  ASSERT_TRUE(tmux.WaitFor(3, "What Sub-Bulletins"));
+  tmux.Keys("ab");
+  ASSERT_TRUE(tmux.WaitFor(4, "\u00BB ab"));
+  const std::vector<std::string> dialog = tmux.Cells();
+
+  const struct {
+    const char* Name;
+    int Columns, Rows;  // the window's size after the step
+    bool CtrlL;         // else a resize
+  } steps[] = {
+      {"Ctrl-L", 80, 25, true},
+      {"grown to 100x30", 100, 30, false},
+      {"Ctrl-L at 100x30", 100, 30, true},
+      {"back to 80x25", 80, 25, false},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.Name);
+    const int columns = std::stoi(tmux.Format("#{pane_width}"));
+    const int rows = std::stoi(tmux.Format("#{pane_height}"));
+    // Stale text inside the page and, in a larger window, in its far corner.
+    tmux.Scribble("\x1b[4;3Hstale\x1b[" + std::to_string(rows) + ";" + std::to_string(columns - 5) +
+                  "Hcorner");
+    ASSERT_TRUE(WaitUntil([&] { return TextOf(tmux.Screen()).find("stale") != std::string::npos; }));
+    if (step.CtrlL) {
+      tmux.Key("C-l");
+    } else {
+      tmux.Resize(step.Columns, step.Rows);
+    }
+    std::vector<std::string> expected = dialog;
+    expected.resize(static_cast<std::size_t>(step.Rows));
+    ASSERT_TRUE(tmux.WaitForCells(expected)) << testing::PrintToString(tmux.Screen());
+  }
+
+  tmux.Keys("c");
+  tmux.Key("Enter");
+  ASSERT_TRUE(tmux.WaitFor(6, "Do you want a [H]eader"));
+  tmux.Keys("h");
+  ASSERT_TRUE(tmux.WaitFor(8, "Enter Bulletin Filename"));
+  tmux.Keys("top");
+  tmux.Key("Enter");
+  ASSERT_TRUE(tmux.WaitFor(8, "[1]  Yes   ABC-/---   TOP         H    N/A"));
+  tmux.Keys("q");
+  EXPECT_EQ(tmux.ExitCode(), 0);
+}
+
+// Ctrl-Z gives the shell its screen and its modes back; `fg` brings the dialog back as it was,
+// and it goes on with the answer typed before.
+TEST(Terminal, CtrlZStopsTheEditorAndFgBringsTheDialogBack) {
+  if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
+  TempFolder folder;
+  ConfigRecord config = FixtureConfig();
+  WriteAll(folder / "RANKORA.CFG", ConfigFileBytes(config));
+  Tmux tmux(folder.Path(), InteractiveShell{});
+  ASSERT_TRUE(tmux.WaitFor(1, "$"));
+  tmux.Keys("stty -a > before.txt; echo shell-line; " + Quote(RankoraBinary()) + " /C");
+  tmux.Key("Enter");
+  ASSERT_TRUE(tmux.WaitFor(20, "Enter your choice"));
+  tmux.Keys("1y");
+  ASSERT_TRUE(tmux.WaitFor(3, "What Sub-Bulletins"));
+  tmux.Keys("ab");
+  ASSERT_TRUE(tmux.WaitFor(4, "\u00BB ab"));
+  const std::vector<std::string> dialog = tmux.Cells();
+
+  tmux.Key("C-z");
+  ASSERT_TRUE(WaitUntil([&] { return TextOf(tmux.Screen()).find("Stopped") != std::string::npos; }))
+      << testing::PrintToString(tmux.Screen());
+  EXPECT_EQ(tmux.Format("#{alternate_on}"), "0");
+  EXPECT_EQ(tmux.Format("#{cursor_flag}"), "1");
+  const std::string shell = TextOf(tmux.Screen());
+  EXPECT_NE(shell.find("shell-line"), std::string::npos) << shell;
+  EXPECT_EQ(shell.find("Sub-Bulletins"), std::string::npos) << shell;
+  tmux.Keys("stty -a > during.tmp && mv during.tmp during.txt");
+  tmux.Key("Enter");
+  ASSERT_TRUE(WaitUntil([&] { return fs::exists(folder / "during.txt"); }));
+  EXPECT_EQ(ReadAll(folder / "during.txt"), ReadAll(folder / "before.txt"));
+
+  tmux.Keys("fg");
+  tmux.Key("Enter");
+  ASSERT_TRUE(tmux.WaitForCells(dialog)) << testing::PrintToString(tmux.Screen());
+  EXPECT_EQ(tmux.Format("#{alternate_on}"), "1");
+  tmux.Keys("c");
+  tmux.Key("Enter");
+  ASSERT_TRUE(tmux.WaitFor(6, "Do you want a [H]eader"));
+  tmux.Keys("h");
+  ASSERT_TRUE(tmux.WaitFor(8, "Enter Bulletin Filename"));
+  tmux.Keys("top");
+  tmux.Key("Enter");
+  ASSERT_TRUE(tmux.WaitFor(8, "[1]  Yes   ABC-/---   TOP         H    N/A"));
+  tmux.Keys("q");
+  ASSERT_TRUE(WaitUntil([&] { return tmux.Format("#{alternate_on}") == "0"; }));
+
+  config.Active[0] = 1;
+  config.Contents[0] = (1 << 1) | (1 << 2) | (1 << 3);
+  config.BulletinFilename[0].Assign("TOP");
+  config.BinFilename[0].Assign("N/A");
+  EXPECT_TRUE(WaitUntil([&] { return ReadAll(folder / "RANKORA.CFG") == ConfigFileBytes(config); }));
+}
