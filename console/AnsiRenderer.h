@@ -1,7 +1,7 @@
 // AnsiRenderer: the bytes that bring a VT/ANSI terminal from one shown screen to the next. Only
 // cells that changed are drawn, each glyph as UTF-8 (or as its code page 437 byte), colours as SGR
-// sequences in PC colour order; the cursor ends at the console's cursor, shown. Pure: the back end keeps the screen
-// last shown and writes the result in one piece.
+// sequences in PC colour order; the cursor ends at the console's cursor, shown. Pure: the back
+// end keeps the screen last shown and writes the result in one piece.
 #pragma once
 
 #include <cstdint>

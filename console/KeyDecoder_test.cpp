@@ -97,4 +97,23 @@ TEST(KeyDecoder, LfAfterCrIsSwallowedAcrossReads) {
   EXPECT_EQ(d.Next(false), 13);
 }
 
+// From a terminal that speaks code page 437 each byte is a character of its own, also one that
+// would start a UTF-8 sequence: it is taken at once, with no wait for a rest.
+TEST(KeyDecoder, Cp437InputTakesEveryByteAsItsCharacter) {
+  const std::vector<DecodeCase> cases = {
+      {"\xAF", {0xAF}},
+      {"\xC2\xBB", {0xC2, 0xBB}},  // "»" in UTF-8: two characters here
+      {"\xE2\x96\xA0", {0xE2, 0x96, 0xA0}},
+      {"\xF0x", {0xF0, 'x'}},
+      {"\x1b[A\r\n\x7f", {None, 13, 8}},
+  };
+  for (const DecodeCase& c : cases) {
+    KeyDecoder d(false);
+    d.Push(c.Bytes);
+    std::vector<int> keys;
+    while (std::optional<int> key = d.Next(false)) keys.push_back(*key);
+    EXPECT_EQ(keys, c.Keys) << testing::PrintToString(c.Bytes);
+  }
+}
+
 }  // namespace

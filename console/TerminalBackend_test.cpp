@@ -8,6 +8,7 @@
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -28,14 +29,16 @@ namespace {
 const std::string ShowCursor = "\x1b[?25h";
 const std::string ResetScreen = "\x1b[0m\x1b[?25h";
 const std::string LeaveAlternate = "\x1b[?1049l";
+const std::string EnterAlternate = "\x1b[?1049h";
+// The whole screen drawn again: default colours, then cleared and every cell drawn.
+const std::string RedrawWhole = "\x1b[0m\x1b[?25l\x1b[H\x1b[2J";
 
-// A child process whose standard input and output are one pseudo-terminal of 80x25.
+// A child process whose standard input and output are one pseudo-terminal, of 80x25 unless
+// told otherwise.
 class TerminalChild {
  public:
-  explicit TerminalChild(const std::function<int()>& body) {
-    winsize size{};
-    size.ws_row = 25;
-    size.ws_col = 80;
+  explicit TerminalChild(const std::function<int()>& body, int columns = 80, int rows = 25) {
+    winsize size = Size(columns, rows);
     Pid_ = forkpty(&Master_, nullptr, nullptr, &size);
     if (Pid_ == 0) _exit(body());
   }
@@ -44,8 +47,9 @@ class TerminalChild {
   }
 
   /// Reads output until it contains `marker` (counted from the last call) or 5 s pass.
-  bool WaitFor(const std::string& marker) {
-    const std::size_t from = Output.size();
+  bool WaitFor(const std::string& marker) { return WaitFor(marker, Output.size()); }
+  /// Reads output until it contains `marker` from offset `from` on, or 5 s pass.
+  bool WaitFor(const std::string& marker, std::size_t from) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
     while (Output.find(marker, from) == std::string::npos) {
       if (std::chrono::steady_clock::now() > deadline) return false;
@@ -57,6 +61,11 @@ class TerminalChild {
     ASSERT_EQ(write(Master_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
   }
   void Signal(int signo) { kill(Pid_, signo); }
+  /// Resizes the terminal; the child gets SIGWINCH.
+  void Resize(int columns, int rows) {
+    const winsize size = Size(columns, rows);
+    ASSERT_EQ(ioctl(Master_, TIOCSWINSZ, &size), 0);
+  }
   /// Reads the rest of the output and the exit code (-1 when it did not exit normally).
   int Wait() {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
@@ -85,6 +94,13 @@ class TerminalChild {
     if (n <= 0) return false;
     Output.append(buffer, static_cast<std::size_t>(n));
     return true;
+  }
+
+  static winsize Size(int columns, int rows) {
+    winsize size{};
+    size.ws_col = static_cast<unsigned short>(columns);
+    size.ws_row = static_cast<unsigned short>(rows);
+    return size;
   }
 
   int Master_ = -1;
@@ -198,6 +214,136 @@ TEST(TerminalBackend, PlainTextBeforeFullScreenClearsNothing) {
   EXPECT_EQ(child.Wait(), 1);
   // The terminal turns each LF into CR LF on its way out.
   EXPECT_EQ(child.Output, "Oops »\r\n\r\r\n");
+}
+
+// In a window smaller than the page the notice stands alone and typed keys are dropped; once the
+// window fits, the page is drawn whole and keys are taken again.
+TEST(TerminalBackend, ASmallWindowShowsTheNoticeAndDropsKeysUntilItGrows) {
+  TerminalChild child(
+      [] {
+        auto backend = MakeTerminalBackend();
+        Console con(*backend);
+        backend->UseAlternateScreen();
+        con.ClearScreen();
+        con.WriteText("page");
+        return con.ReadKey();
+      },
+      80, 24);
+  const std::string notice =
+      "\x1b[12;11HRankora needs a window of at least 80x25; this one is 80x24."
+      "\x1b[13;22HEnlarge it, or press Ctrl-C to leave.";
+  ASSERT_TRUE(child.WaitFor(notice));
+  EXPECT_EQ(child.Output.find("page"), std::string::npos);
+  // Ctrl-L draws the notice again, after the key before it was read (and dropped).
+  child.Send("x\x0c");
+  ASSERT_TRUE(child.WaitFor(notice));
+  child.Resize(100, 30);
+  ASSERT_TRUE(child.WaitFor(RedrawWhole + "\x1b[1;1H\x1b[0;37;40mpage"));
+  child.Send("y");
+  EXPECT_EQ(child.Wait(), 'y');
+}
+
+// Ctrl-Z, and a SIGTSTP sent from outside, give the terminal back before the stop and take it
+// again after it: alternate screen, modes, the whole screen drawn; a key typed before is kept.
+TEST(TerminalBackend, AStopGivesTheTerminalBackAndTakesItAgain) {
+  for (const bool key : {true, false}) {
+    SCOPED_TRACE(key ? "Ctrl-Z" : "SIGTSTP");
+    TerminalChild child([] {
+      auto backend = MakeTerminalBackend();
+      Console con(*backend);
+      backend->UseAlternateScreen();
+      con.ClearScreen();
+      con.WriteText("page");
+      const int first = con.ReadKey();
+      const int second = con.ReadKey();
+      const bool modes = TerminalModesRestored();
+      backend->Finish();
+      return first == 'a' && second == 'b' && !modes && TerminalModesRestored() ? 0 : 1;
+    });
+    ASSERT_TRUE(child.WaitFor(ShowCursor));
+    const std::size_t mark = child.Output.size();
+    if (key) {
+      child.Send("a\x1a");
+    } else {
+      child.Send("a");
+      ASSERT_TRUE(child.WaitFor(ShowCursor));  // the second wait for a key
+      child.Signal(SIGTSTP);
+    }
+    ASSERT_TRUE(child.WaitFor(ResetScreen + LeaveAlternate, mark));
+    // The child is stopped, or was never let stop (its process group has no shell): go on.
+    child.Signal(SIGCONT);
+    ASSERT_TRUE(child.WaitFor(
+        ResetScreen + LeaveAlternate + EnterAlternate + RedrawWhole + "\x1b[1;1H\x1b[0;37;40mpage",
+        mark));
+    child.Send("b");
+    EXPECT_EQ(child.Wait(), 0);
+  }
+}
+
+TEST(TerminalBackend, Cp437CharsetSendsEachGlyphAsItsByte) {
+  const struct {
+    const char* Value;  // of RANKORA_CHARSET; nullptr: not set
+    std::string Glyphs;  // 0xAF, 0xFE, 0xDB, 0x01 as the terminal gets them
+  } cases[] = {
+      {"cp437", "\xAF\xFE\xDB "},
+      {"CP437", "\xAF\xFE\xDB "},
+      {nullptr, "»■█☺"},
+      {"utf-8", "»■█☺"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Value ? c.Value : "(not set)");
+    TerminalChild child([&c] {
+      if (c.Value != nullptr) {
+        setenv("RANKORA_CHARSET", c.Value, 1);
+      } else {
+        unsetenv("RANKORA_CHARSET");
+      }
+      auto backend = MakeTerminalBackend();
+      Console con(*backend);
+      con.WriteText("\xAF\xFE\xDB\x01|");
+      con.ClearScreen();
+      con.WriteText("\xAF\xFE\xDB\x01");
+      con.Flush();
+      backend->Finish();
+      return 0;
+    });
+    EXPECT_EQ(child.Wait(), 0);
+    EXPECT_TRUE(child.Output.starts_with(c.Glyphs + "|")) << testing::PrintToString(child.Output);
+    EXPECT_NE(child.Output.find("\x1b[1;1H\x1b[0;37;40m" + c.Glyphs + " "), std::string::npos)
+        << testing::PrintToString(child.Output);
+  }
+}
+
+// A run that reads no keys, started in a window too small for the page, draws nothing at all
+// and says so, so that it writes its plain account instead.
+TEST(TerminalBackend, ARunThatReadsNoKeysInASmallWindowDrawsNothing) {
+  const struct {
+    int Columns, Rows;
+    bool Shows;
+  } cases[] = {{80, 25, true}, {120, 40, true}, {80, 24, false}, {60, 20, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.Columns) + "x" + std::to_string(c.Rows));
+    TerminalChild child(
+        [] {
+          auto backend = MakeTerminalBackend();
+          Console con(*backend);
+          ScreenPage page;
+          page.Fill('X', 0x1E);
+          con.ShowScreenImage(page);
+          con.Flush();
+          con.WriteText("\a");
+          backend->WritePlain("account\n");
+          backend->Finish();
+          return backend->ShowsScreen() ? 1 : 0;
+        },
+        c.Columns, c.Rows);
+    EXPECT_EQ(child.Wait(), c.Shows ? 1 : 0);
+    if (c.Shows) {
+      EXPECT_NE(child.Output.find("\x1b[0;93;44mXXXX"), std::string::npos);
+    } else {
+      EXPECT_EQ(child.Output, "account\r\n");
+    }
+  }
 }
 
 // A child whose standard input and output are pipes.

@@ -31,7 +31,9 @@ void WrapWords(std::string_view sentence, std::size_t width, std::vector<std::st
       continue;
     }
     if (!line.empty()) lines.push_back(std::exchange(line, {}));
-    for (; word.size() > width; word.remove_prefix(width)) lines.emplace_back(word.substr(0, width));
+    for (; word.size() > width; word.remove_prefix(width)) {
+      lines.emplace_back(word.substr(0, width));
+    }
     line = word;
   }
   if (!line.empty()) lines.push_back(line);

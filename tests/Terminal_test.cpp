@@ -65,6 +65,18 @@ std::vector<std::string> Lines(const std::string& text) {
   return rows;
 }
 
+/// The rows of a screen that hold something, without their leading blanks, joined by blanks.
+std::string TextOf(const std::vector<std::string>& screen) {
+  std::string text;
+  for (const std::string& row : screen) {
+    const std::size_t first = row.find_first_not_of(' ');
+    if (first == std::string::npos) continue;
+    if (!text.empty()) text += ' ';
+    text += row.substr(first);
+  }
+  return text;
+}
+
 /// A pane that runs an interactive shell with job control instead of one command.
 struct InteractiveShell {};
 
@@ -117,6 +129,10 @@ class Tmux {
   bool WaitFor(int row, const std::string& text) const {
     return WaitUntil([&] { return Screen()[row - 1].find(text) != std::string::npos; });
   }
+  /// Waits until the text on the screen (rows joined) holds text.
+  bool WaitForText(const std::string& text) const {
+    return WaitUntil([&] { return TextOf(Screen()).find(text) != std::string::npos; });
+  }
   /// Waits until the screen, cell for cell, is `cells`.
   bool WaitForCells(const std::vector<std::string>& cells) const {
     return WaitUntil([&] { return Cells() == cells; });
@@ -133,7 +149,9 @@ class Tmux {
   /// The program's exit code once it has ended, or -1 after the deadline.
   int ExitCode(Clock::duration patience = Patience) const {
     const fs::path file = Folder_ / "exitcode";
-    if (!WaitUntil([&] { return fs::exists(file) && fs::file_size(file) > 0; }, patience)) return -1;
+    const bool ended =
+        WaitUntil([&] { return fs::exists(file) && fs::file_size(file) > 0; }, patience);
+    if (!ended) return -1;
     return std::stoi(ReadAll(file));
   }
 
@@ -289,18 +307,6 @@ TEST(Terminal, CtrlCStopsAGenerationRunAtOnce) {
 
 namespace {
 
-/// The rows of a screen that hold something, without their leading blanks, joined by blanks.
-std::string TextOf(const std::vector<std::string>& screen) {
-  std::string text;
-  for (const std::string& row : screen) {
-    const std::size_t first = row.find_first_not_of(' ');
-    if (first == std::string::npos) continue;
-    if (!text.empty()) text += ' ';
-    text += row.substr(first);
-  }
-  return text;
-}
-
 /// The main menu as the editor draws it in a window of the page's size, cell for cell.
 std::vector<std::string> MainMenuCells(const ConfigRecord& config) {
   TempFolder folder;
@@ -323,7 +329,8 @@ TEST(Terminal, TheEditorWaitsForAWindowOfThePagesSizeAndTakesNoKeyMeanwhile) {
   // The notice alone, each sentence on a row of its own, centred both ways.
   ASSERT_TRUE(tmux.WaitFor(12, "Rankora needs a window"));
   std::vector<std::string> notice(24);
-  notice[11] = std::string(10, ' ') + "Rankora needs a window of at least 80x25; this one is 80x24.";
+  notice[11] =
+      std::string(10, ' ') + "Rankora needs a window of at least 80x25; this one is 80x24.";
   notice[12] = std::string(21, ' ') + "Enlarge it, or press Ctrl-C to leave.";
   EXPECT_EQ(tmux.Screen(), notice);
 
@@ -399,7 +406,7 @@ TEST(Terminal, RedrawsPutBackTheDialogFromTheCellModel) {
     // Stale text inside the page and, in a larger window, in its far corner.
     tmux.Scribble("\x1b[4;3Hstale\x1b[" + std::to_string(rows) + ";" + std::to_string(columns - 5) +
                   "Hcorner");
-    ASSERT_TRUE(WaitUntil([&] { return TextOf(tmux.Screen()).find("stale") != std::string::npos; }));
+    ASSERT_TRUE(tmux.WaitForText("stale"));
     if (step.CtrlL) {
       tmux.Key("C-l");
     } else {
@@ -441,7 +448,7 @@ TEST(Terminal, CtrlZStopsTheEditorAndFgBringsTheDialogBack) {
   const std::vector<std::string> dialog = tmux.Cells();
 
   tmux.Key("C-z");
-  ASSERT_TRUE(WaitUntil([&] { return TextOf(tmux.Screen()).find("Stopped") != std::string::npos; }))
+  ASSERT_TRUE(tmux.WaitForText("Stopped"))
       << testing::PrintToString(tmux.Screen());
   EXPECT_EQ(tmux.Format("#{alternate_on}"), "0");
   EXPECT_EQ(tmux.Format("#{cursor_flag}"), "1");
@@ -472,5 +479,6 @@ TEST(Terminal, CtrlZStopsTheEditorAndFgBringsTheDialogBack) {
   config.Contents[0] = (1 << 1) | (1 << 2) | (1 << 3);
   config.BulletinFilename[0].Assign("TOP");
   config.BinFilename[0].Assign("N/A");
-  EXPECT_TRUE(WaitUntil([&] { return ReadAll(folder / "RANKORA.CFG") == ConfigFileBytes(config); }));
+  const std::string saved = ConfigFileBytes(config);
+  EXPECT_TRUE(WaitUntil([&] { return ReadAll(folder / "RANKORA.CFG") == saved; }));
 }
