@@ -22,7 +22,8 @@ class ConsoleBackend {
   /// lines, nothing cleared. Bytes are code page 437; CR, LF, BEL, BS keep their meaning.
   virtual void WritePlain(std::string_view bytes) = 0;
   /// Shows the whole model. Called before every wait for a key and when the program ends,
-  /// once the console has gone full-screen.
+  /// once the console has gone full-screen. The back end keeps it, so that it can draw the
+  /// screen again by itself (after a resize, say) while it waits for a key.
   virtual void Present(const ScreenPage& screen, int cursorColumn, int cursorRow) = 0;
   /// Waits for one key: a byte, KeyNoCharacter or KeyEndOfInput. Never spins.
   virtual int ReadKey() = 0;
@@ -31,7 +32,8 @@ class ConsoleBackend {
   virtual void UseAlternateScreen() = 0;
   /// Restores the terminal as it was found (modes, colours, cursor, screen). Safe to call twice.
   virtual void Finish() = 0;
-  /// False when nothing is drawn (standard output is not a terminal): the program then writes a
-  /// plain account of what it did through WritePlain instead.
+  /// False when nothing is drawn (standard output is not a terminal, or its window was too small
+  /// for the screen at start and the program reads no keys): the program then writes a plain
+  /// account of what it did through WritePlain instead.
   virtual bool ShowsScreen() const { return true; }
 };
