@@ -164,9 +164,11 @@ class PosixTerminalBackend final : public ConsoleBackend {
   void BecomeInteractive();
   /// Nothing is drawn: no terminal, or a run that reads no keys started in a small window.
   bool DrawsNothing() const { return !OutputIsTerminal_ || (StartedTooSmall_ && !Interactive_); }
-  /// Keys are not taken: the window is too small for the page, or the terminal is given back.
+  /// Keys are not taken: the terminal is given back, or someone types into a window too small
+  /// for the page (keys from a pipe or a file were not typed at the screen, and go on).
   bool HoldingKeys() const {
-    return Released_ || (Interactive_ && !DrawsNothing() && Screen_.HasModel() && !Screen_.Fits());
+    return Released_ || (InputIsTerminal_ && Interactive_ && !DrawsNothing() &&
+                         Screen_.HasModel() && !Screen_.Fits());
   }
   void MeasureWindow();
   /// Acts on the signals noted since the last call; true when the screen must be drawn again.

@@ -243,6 +243,25 @@ TEST(TerminalBackend, ASmallWindowShowsTheNoticeAndDropsKeysUntilItGrows) {
   EXPECT_EQ(child.Wait(), 'y');
 }
 
+// Keys from a pipe were not typed at the small window: they are taken, under the notice.
+TEST(TerminalBackend, KeysFromAPipeAreTakenInASmallWindow) {
+  TerminalChild child(
+      [] {
+        int keys[2];
+        if (pipe(keys) != 0 || write(keys[1], "k", 1) != 1) return 1;
+        close(keys[1]);
+        dup2(keys[0], STDIN_FILENO);
+        auto backend = MakeTerminalBackend();
+        Console con(*backend);
+        backend->UseAlternateScreen();
+        con.ClearScreen();
+        return con.ReadKey();
+      },
+      80, 24);
+  EXPECT_EQ(child.Wait(), 'k');
+  EXPECT_NE(child.Output.find("this one is 80x24."), std::string::npos);
+}
+
 // Ctrl-Z, and a SIGTSTP sent from outside, give the terminal back before the stop and take it
 // again after it: alternate screen, modes, the whole screen drawn; a key typed before is kept.
 TEST(TerminalBackend, AStopGivesTheTerminalBackAndTakesItAgain) {
