@@ -286,8 +286,10 @@ bool PosixTerminalBackend::TakeSignals() {
 void PosixTerminalBackend::Redraw() {
   if (DrawsNothing() || Released_) return;
   MeasureWindow();
+  const std::string bytes = Screen_.Redraw();
+  if (bytes.empty()) return;
   State.ScreenTouched = 1;
-  Write(Screen_.Redraw());
+  Write(bytes);
 }
 
 bool PosixTerminalBackend::InForeground() const {
