@@ -1,6 +1,5 @@
 #include "console/TerminalBackend.h"
 
-#include <fcntl.h>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <termios.h>
@@ -10,13 +9,13 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
-#include <cstring>
 #include <optional>
 #include <string>
 
 #include "console/KeyDecoder.h"
 #include "console/TerminalCharset.h"
 #include "console/TerminalScreen.h"
+#include "console/TerminalSignals_posix.h"
 
 namespace {
 
@@ -28,111 +27,7 @@ constexpr char CtrlZ = 26;
 // Long enough for the rest of an escape sequence to arrive, short enough not to be felt.
 constexpr int LoneEscapeWaitMs = 30;
 
-// What the signal handlers and the exit hook share with the back end. A handler can reach
-// nothing but static data, so this record is the one piece of process-wide state; outside the
-// handlers only the back end below touches it.
-struct TerminalState {
-  termios Saved{};
-  volatile std::sig_atomic_t RawMode = 0;          // Saved holds the modes to go back to
-  volatile std::sig_atomic_t ScreenTouched = 0;    // colours or cursor visibility were changed
-  volatile std::sig_atomic_t AlternateScreen = 0;  // the alternate screen is taken
-  // Noted by the handler of SIGWINCH, SIGTSTP and SIGCONT and acted on by the back end, outside
-  // the handler; a byte on the wake pipe ends the back end's wait for a key.
-  volatile std::sig_atomic_t Resized = 0;
-  volatile std::sig_atomic_t StopAsked = 0;
-  volatile std::sig_atomic_t Continued = 0;
-  int WakeRead = -1;
-  int WakeWrite = -1;
-  bool HooksInstalled = false;
-};
-TerminalState State;
-
-constexpr char ResetScreen[] = "\x1b[0m\x1b[?25h";
-constexpr char ResetScreenAndLeaveAlternate[] = "\x1b[0m\x1b[?25h\x1b[?1049l";
-constexpr char EnterAlternate[] = "\x1b[?1049h";
-
-// Async-signal-safe: only write().
-void WriteAll(int fd, const char* data, std::size_t size) {
-  while (size > 0) {
-    const ssize_t n = write(fd, data, size);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return;
-    }
-    data += n;
-    size -= static_cast<std::size_t>(n);
-  }
-}
-
-// Async-signal-safe: prebuilt strings, write() and tcsetattr().
-void RestoreTerminal() {
-  if (State.ScreenTouched) {
-    if (State.AlternateScreen) {
-      WriteAll(OutputFd, ResetScreenAndLeaveAlternate, sizeof ResetScreenAndLeaveAlternate - 1);
-    } else {
-      WriteAll(OutputFd, ResetScreen, sizeof ResetScreen - 1);
-    }
-    State.ScreenTouched = 0;
-    State.AlternateScreen = 0;
-  }
-  if (State.RawMode) {
-    tcsetattr(InputFd, TCSADRAIN, &State.Saved);
-    State.RawMode = 0;
-  }
-}
-
-extern "C" void RestoreAndDie(int signo) {
-  RestoreTerminal();
-  _exit(128 + signo);
-}
-
-extern "C" void RestoreAtExit() { RestoreTerminal(); }
-
-// Async-signal-safe: a flag and a write() to a non-blocking pipe (a full pipe already wakes).
-extern "C" void NoteSignal(int signo) {
-  const int savedErrno = errno;
-  if (signo == SIGWINCH) State.Resized = 1;
-  if (signo == SIGTSTP) State.StopAsked = 1;
-  if (signo == SIGCONT) State.Continued = 1;
-  const char wake = 0;
-  if (State.WakeWrite >= 0 && write(State.WakeWrite, &wake, 1) < 0) {
-    // Nothing to do: a full pipe means a wake is pending already.
-  }
-  errno = savedErrno;
-}
-
-void Handle(int signo, void (*handler)(int), struct sigaction* previous = nullptr) {
-  struct sigaction action {};
-  action.sa_handler = handler;
-  sigemptyset(&action.sa_mask);
-  // File reads and writes of a run go on through a resize; only the wait for keys is woken.
-  action.sa_flags = SA_RESTART;
-  sigaction(signo, &action, previous);
-}
-
-void InstallHooks() {
-  if (State.HooksInstalled) return;
-  State.HooksInstalled = true;
-  std::atexit(RestoreAtExit);
-  for (int signo : {SIGINT, SIGTERM, SIGHUP}) Handle(signo, RestoreAndDie);
-  int wake[2];
-  if (pipe(wake) == 0) {
-    for (int fd : wake) {
-      fcntl(fd, F_SETFD, FD_CLOEXEC);
-      fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
-    }
-    State.WakeRead = wake[0];
-    State.WakeWrite = wake[1];
-  }
-  Handle(SIGWINCH, NoteSignal);
-  Handle(SIGCONT, NoteSignal);
-}
-
-void DrainWakePipe() {
-  char buffer[64];
-  while (State.WakeRead >= 0 && read(State.WakeRead, buffer, sizeof buffer) > 0) {
-  }
-}
+using namespace TerminalSignals;
 
 class PosixTerminalBackend final : public ConsoleBackend {
  public:
