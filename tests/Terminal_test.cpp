@@ -375,7 +375,7 @@ TEST(Terminal, AGenerationRunInASmallWindowPrintsThePlainAccountOfALog) {
 }
 
 // Each way of drawing the screen again puts back the dialog's cells exactly, clears what lies
-// outside the page, and keeps the answer being typed.
+// outside the page, and keeps the answer being typed; a window too small shows the notice.
 TEST(Terminal, RedrawsPutBackTheDialogFromTheCellModel) {
   if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
   TempFolder folder;
@@ -416,6 +416,21 @@ TEST(Terminal, RedrawsPutBackTheDialogFromTheCellModel) {
     expected.resize(static_cast<std::size_t>(step.Rows));
     ASSERT_TRUE(tmux.WaitForCells(expected)) << testing::PrintToString(tmux.Screen());
   }
+
+  // Shrunk below the page: the notice, and a key typed meanwhile (read before the Ctrl-L that
+  // mends the stale text) is not taken; back at 80x25 the dialog returns as it was.
+  tmux.Resize(70, 20);
+  const std::string notice =
+      "Rankora needs a window of at least 80x25; this one is 70x20. Enlarge it, or press Ctrl-C "
+      "to leave.";
+  ASSERT_TRUE(WaitUntil([&] { return TextOf(tmux.Screen()) == notice; }));
+  tmux.Scribble("\x1b[1;1Hstale");
+  ASSERT_TRUE(tmux.WaitForText("stale"));
+  tmux.Keys("d");
+  tmux.Key("C-l");
+  ASSERT_TRUE(WaitUntil([&] { return TextOf(tmux.Screen()) == notice; }));
+  tmux.Resize(80, 25);
+  ASSERT_TRUE(tmux.WaitForCells(dialog)) << testing::PrintToString(tmux.Screen());
 
   tmux.Keys("c");
   tmux.Key("Enter");
