@@ -14,14 +14,18 @@ std::string AnsiCursorPosition(int row, int column) {
   return "\x1b[" + std::to_string(row) + ';' + std::to_string(column) + 'H';
 }
 
-std::string AnsiSgr(std::uint8_t attribute) {
+int AnsiColourOf(int pcColour) { return AnsiColour[static_cast<std::size_t>(pcColour & 7)]; }
+
+std::string AnsiSgr(std::uint8_t attribute, BitSeven bitSeven) {
   const int foreground = attribute & 0x0F;
   const int background = (attribute >> 4) & 0x07;
+  const bool bit7 = (attribute & 0x80) != 0;
+  const bool brightBackground = bit7 && bitSeven == BitSeven::BrightBackground;
   std::string sgr = "\x1b[0;";
   sgr += std::to_string((foreground < 8 ? 30 : 90) + AnsiColour[foreground & 7]);
   sgr += ';';
-  sgr += std::to_string(40 + AnsiColour[background]);
-  if (attribute & 0x80) sgr += ";5";
+  sgr += std::to_string((brightBackground ? 100 : 40) + AnsiColour[background]);
+  if (bit7 && !brightBackground) sgr += ";5";
   sgr += 'm';
   return sgr;
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -43,6 +44,26 @@ TEST(AnsiRenderer, AttributesAsColours) {
       {0xFF, "\x1b[0;97;47;5m"},
   };
   for (const auto& [attr, sgr] : cases) EXPECT_EQ(AnsiSgr(attr), sgr) << attr;
+}
+
+TEST(AnsiRenderer, BitSevenAsABrightBackground) {
+  const std::pair<std::uint8_t, std::string> cases[] = {
+      {0x89, "\x1b[0;94;100m"},  // light blue on dark grey
+      {0xFF, "\x1b[0;97;107m"},  // bright white on white
+      {0xC0, "\x1b[0;30;101m"},  // black on light red
+      {0x1E, "\x1b[0;93;44m"},   // without bit 7 as before
+  };
+  for (const auto& [attr, sgr] : cases) {
+    EXPECT_EQ(AnsiSgr(attr, BitSeven::BrightBackground), sgr) << int(attr);
+  }
+}
+
+TEST(AnsiRenderer, ColourMapIsItsOwnInverse) {
+  const int ansiOfPc[8] = {0, 4, 2, 6, 1, 5, 3, 7};  // blue is ANSI 4, red is ANSI 1
+  for (int pc = 0; pc < 8; ++pc) {
+    EXPECT_EQ(AnsiColourOf(pc), ansiOfPc[pc]) << pc;
+    EXPECT_EQ(AnsiColourOf(AnsiColourOf(pc)), pc) << pc;
+  }
 }
 
 TEST(AnsiRenderer, FirstPresentClearsAndDrawsEveryCell) {

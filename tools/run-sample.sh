@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Builds rankora and the sample-board tool, makes the sample board in a fresh folder, runs a
-# generation run on it and lists the bulletins written. Usage: tools/run-sample.sh [FOLDER]
+# generation run on it, lists the bulletins written and shows the first one as a caller sees it.
+# Usage: tools/run-sample.sh [FOLDER]
 set -euo pipefail
 top="$(cd "$(dirname "$0")/.." && pwd)"
 cmake --preset default -S "$top" >/dev/null
-cmake --build --preset default --target rankora rankora-sampleboard >/dev/null
+cmake --build --preset default --target rankora rankora-sampleboard rankora-view >/dev/null
 bin="$top/build/default"
 board="${1:-$(mktemp -d "${TMPDIR:-/tmp}/rankora-sample-XXXXXX")}"
 mkdir -p "$board"
@@ -15,4 +16,10 @@ status=0
 echo
 echo "Sample board: $board (exit code $status)"
 find "$board" -name '*.MSG' -printf '  %P  %s bytes\n' | sort
+first="$board/MISC/TOPUL.MSG"
+if [ -f "$first" ]; then
+  echo
+  echo "The first bulletin, MISC/TOPUL.MSG, as callers see it:"
+  "$bin/view/rankora-view" "$first"
+fi
 exit "$status"

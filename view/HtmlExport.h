@@ -1,0 +1,28 @@
+// HtmlExport: a page as one self-contained web page: the 80x25 grid in a monospace font, each
+// run of cells of one attribute a <span> with a foreground and a background class of the 16
+// VGA colours, blinking text as a CSS animation that a reduced-motion preference stops, and
+// code page 437 shown as Unicode. No script, no font file, no other resource.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console/AnsiRenderer.h"
+#include "console/ScreenPage.h"
+
+/// The 16 VGA text colours as CSS hex ("#0000aa"), in PC order.
+std::string_view VgaColour(int colour);
+
+/// The page; title is UTF-8 and is escaped.
+std::string RenderHtml(const ScreenPage& page, std::string_view title, BitSeven bitSeven);
+
+struct IndexEntry {
+  std::string Link;   ///< file name of the page, relative to the index
+  std::string Label;  ///< what the link says
+};
+/// An index page that links each page.
+std::string RenderHtmlIndex(std::string_view title, const std::vector<IndexEntry>& entries);
+
+/// Text with &, < , > and " escaped.
+std::string EscapeHtml(std::string_view text);

@@ -1,0 +1,18 @@
+// ScreenFile: the three kinds of file the viewer reads, told apart by their bytes:
+//   - exactly 4000 bytes, not named .MSG or .ANS: a ".BIN" screen image, every cell as stored;
+//   - starting "@7": a ".MSG" bulletin (BulletinReader.h);
+//   - starting ESC "[": an ANSI file as AnsFile.h writes it.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "console/ScreenPage.h"
+
+/// Longest file read; none of the three kinds needs more.
+inline constexpr std::size_t MaxScreenFileBytes = 1 << 20;
+
+/// Lays out the bytes of the file named fileName (its name decides nothing but a 4000-byte
+/// ".MSG" or ".ANS"). false with a one-line reason, without the file name, otherwise.
+bool DecodeScreenFile(std::string_view fileName, std::string_view bytes, ScreenPage& page,
+                      std::string& reason);

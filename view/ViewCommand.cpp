@@ -1,0 +1,233 @@
+#include "view/ViewCommand.h"
+
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <span>
+
+#include "console/Cp437.h"
+#include "view/AnsFile.h"
+#include "view/HtmlExport.h"
+#include "view/ScreenFile.h"
+#include "view/TerminalView.h"
+
+namespace {
+
+constexpr std::string_view Program = "rankora-view";
+constexpr std::string_view Usage =
+    "usage: rankora-view [--text] [--ans OUT] [--html OUT] [--ans-dir DIR] [--html-dir DIR]\n"
+    "                    [--title TEXT] [--ice] FILE...\n";
+
+struct Options {
+  bool Text = false;
+  bool Ice = false;
+  std::optional<std::string> Ans, Html, AnsDir, HtmlDir, Title;
+  std::vector<std::string> Files;
+};
+
+struct Input {
+  std::string Path;
+  std::string Name;  ///< the file name without folder and extension
+  ScreenPage Page;
+};
+
+struct Output {
+  std::string Path;
+  std::string Bytes;
+};
+
+bool ParseArguments(const std::vector<std::string>& args, Options& options, std::string& error) {
+  const std::map<std::string_view, std::optional<std::string> Options::*> valued = {
+      {"--ans", &Options::Ans},         {"--html", &Options::Html},
+      {"--ans-dir", &Options::AnsDir},  {"--html-dir", &Options::HtmlDir},
+      {"--title", &Options::Title}};
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (arg == "--text") {
+      options.Text = true;
+    } else if (arg == "--ice") {
+      options.Ice = true;
+    } else if (const auto found = valued.find(arg); found != valued.end()) {
+      if (i + 1 == args.size()) {
+        error = arg + " needs a value";
+        return false;
+      }
+      options.*(found->second) = args[++i];
+    } else if (arg.size() > 1 && arg[0] == '-') {
+      error = "unknown option " + arg;
+      return false;
+    } else {
+      options.Files.push_back(arg);
+    }
+  }
+  if (options.Files.empty()) {
+    error = "no file to show";
+    return false;
+  }
+  if ((options.Ans || options.Html) && options.Files.size() != 1) {
+    error = "--ans and --html take one FILE; for several use --ans-dir and --html-dir";
+    return false;
+  }
+  return true;
+}
+
+/// A file name as a relative link: bytes other than letters, digits and "._-" as %XX.
+std::string LinkTo(std::string_view name) {
+  static constexpr char Digits[] = "0123456789ABCDEF";
+  std::string link;
+  for (char c : name) {
+    const auto byte = static_cast<unsigned char>(c);
+    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '.' ||
+        c == '_' || c == '-') {
+      link += c;
+    } else {
+      link += '%';
+      link += Digits[byte >> 4];
+      link += Digits[byte & 15];
+    }
+  }
+  return link;
+}
+
+/// A UTF-8 title in code page 437 for the SAUCE record: '?' for a character it lacks or a
+/// broken sequence, cut to the field.
+std::string SauceTitle(std::string_view utf8) {
+  std::string title;
+  for (std::size_t at = 0; at < utf8.size() && title.size() < SauceTitleWidth;) {
+    const auto lead = static_cast<unsigned char>(utf8[at]);
+    const int length = lead < 0x80 ? 1 : lead >> 5 == 6 ? 2 : lead >> 4 == 14 ? 3 : lead >> 3 == 30 ? 4 : 0;
+    char32_t codePoint = length == 1 ? lead : lead & (0x3F >> length);
+    bool whole = length > 0 && at + length <= utf8.size();
+    for (int i = 1; whole && i < length; ++i) {
+      const auto next = static_cast<unsigned char>(utf8[at + i]);
+      whole = next >> 6 == 2;
+      codePoint = codePoint << 6 | (next & 0x3F);
+    }
+    const int byte = whole ? Cp437FromCodePoint(codePoint) : -1;
+    title += byte < 0 ? '?' : static_cast<char>(byte);
+    at += whole ? length : 1;
+  }
+  return title;
+}
+
+class Run {
+ public:
+  Run(FileSystem& files, const std::string& today, ViewStreams& streams)
+      : Files_(files), Today_(today), Streams_(streams) {}
+
+  bool Read(const std::string& path, Input& input) {
+    std::string bytes, message;
+    if (!ReadFileStart(Files_, path, MaxScreenFileBytes + 1, bytes, message)) {
+      return Fail(message);
+    }
+    if (bytes.size() > MaxScreenFileBytes) return Fail(path + ": longer than any screen file");
+    const std::filesystem::path asPath(path);
+    std::string reason;
+    if (!DecodeScreenFile(asPath.filename().string(), bytes, input.Page, reason)) {
+      return Fail(path + ": " + reason);
+    }
+    input.Path = path;
+    input.Name = asPath.stem().string();
+    if (input.Name.empty()) input.Name = asPath.filename().string();
+    return true;
+  }
+
+  void Plan(const Options& options, const std::vector<Input>& inputs) {
+    const BitSeven bitSeven = options.Ice ? BitSeven::BrightBackground : BitSeven::Blink;
+    const auto titleOf = [&](const Input& input, bool ofSeveral) {
+      if (!options.Title) return ofSeveral ? input.Name : std::filesystem::path(input.Path).filename().string();
+      return ofSeveral ? *options.Title + " - " + input.Name : *options.Title;
+    };
+    const auto ansOf = [&](const Input& input, bool ofSeveral) {
+      return EncodeAns(input.Page, SauceInfo{.Title = SauceTitle(titleOf(input, ofSeveral)),
+                                             .Date = Today_,
+                                             .IceColours = options.Ice});
+    };
+    if (options.Ans) Outputs_.push_back({*options.Ans, ansOf(inputs[0], false)});
+    if (options.Html) {
+      Outputs_.push_back({*options.Html, RenderHtml(inputs[0].Page, titleOf(inputs[0], false),
+                                                    bitSeven)});
+    }
+    if (options.AnsDir) {
+      for (const Input& input : inputs) {
+        Outputs_.push_back({(std::filesystem::path(*options.AnsDir) / (input.Name + ".ANS")).string(),
+                            ansOf(input, true)});
+      }
+    }
+    if (options.HtmlDir) {
+      std::vector<IndexEntry> entries;
+      for (const Input& input : inputs) {
+        const std::string file = input.Name + ".html";
+        Outputs_.push_back({(std::filesystem::path(*options.HtmlDir) / file).string(),
+                            RenderHtml(input.Page, titleOf(input, true), bitSeven)});
+        entries.push_back({LinkTo(file), input.Name});
+      }
+      Outputs_.push_back({(std::filesystem::path(*options.HtmlDir) / "index.html").string(),
+                          RenderHtmlIndex(options.Title.value_or("Bulletins"), entries)});
+    }
+  }
+
+  /// Two outputs of one name would leave only the later: refused before anything is written.
+  bool OutputsDistinct() {
+    std::map<std::string, const Output*> seen;
+    for (const Output& output : Outputs_) {
+      if (!seen.emplace(output.Path, &output).second) {
+        return Fail(output.Path + ": two outputs would be written to this one file");
+      }
+    }
+    return true;
+  }
+
+  bool WriteAll() {
+    bool ok = true;
+    for (const Output& output : Outputs_) {
+      std::string message;
+      const auto* data = reinterpret_cast<const std::uint8_t*>(output.Bytes.data());
+      if (!Files_.ReplaceFile(output.Path, std::span(data, output.Bytes.size()), message)) {
+        ok = Fail(message);
+      }
+    }
+    return ok;
+  }
+
+  bool Fail(const std::string& message) {
+    Streams_.Err += std::string(Program) + ": " + message + "\n";
+    return false;
+  }
+
+ private:
+  FileSystem& Files_;
+  const std::string& Today_;
+  ViewStreams& Streams_;
+  std::vector<Output> Outputs_;
+};
+
+}  // namespace
+
+int RunView(const std::vector<std::string>& args, FileSystem& files, const std::string& today,
+            ViewStreams& streams) {
+  Options options;
+  std::string error;
+  if (!ParseArguments(args, options, error)) {
+    streams.Err += std::string(Program) + ": " + error + "\n" + std::string(Usage);
+    return ViewUsage;
+  }
+  Run run(files, today, streams);
+  std::vector<Input> inputs(options.Files.size());
+  bool allRead = true;
+  for (std::size_t i = 0; i < inputs.size(); ++i) allRead = run.Read(options.Files[i], inputs[i]) && allRead;
+  if (!allRead) return ViewBadInput;
+
+  run.Plan(options, inputs);
+  if (!run.OutputsDistinct()) return ViewBadInput;
+  const bool toTerminal = !options.Text && !options.Ans && !options.Html && !options.AnsDir &&
+                          !options.HtmlDir;
+  for (const Input& input : inputs) {
+    if (options.Text) streams.Out += RenderPlainText(input.Page);
+    if (toTerminal) {
+      streams.Out += RenderForTerminal(input.Page,
+                                       options.Ice ? BitSeven::BrightBackground : BitSeven::Blink);
+    }
+  }
+  return run.WriteAll() ? ViewOk : ViewBadInput;
+}
