@@ -80,3 +80,15 @@ console line-plain 0 1 1 7 'hello\x08\x08p\x1bagain\r'
 console numbers-full-screen $((128 | 127)) 70 24 30 '\r  \r$1F\r-2147483648\r2147483648 x\r+7\r300\r'
 console wrap-and-erase 128 75 12 15 'abcdefghij\x08\x08\x08\x7f\r'
 console off-screen 128 0 40 7 'x\r'
+
+# view: the text of a bulletin after its "@7", that of an ANSI file after its ESC "[" (both as
+# the sample board's run writes them), a screen image, and codes at their edges.
+bin="$(cd "$(dirname "$tool")/.." && pwd)"
+(cd "$board" && "$bin/app/rankora" </dev/null >/dev/null)
+mkdir -p "$here/corpus/view"
+tail -c +3 "$board/MISC/TOPKB.MSG" >"$here/corpus/view/sample-bulletin"
+"$bin/view/rankora-view" --title TOPKB --ans "$work/topkb.ans" "$board/MISC/TOPKB.MSG"
+sed -i 's/20[0-9]\{6\}/20260101/' "$work/topkb.ans"
+tail -c +3 "$work/topkb.ans" >"$here/corpus/view/sample-ansi"
+cp "$board/BACK1.BIN" "$here/corpus/view/sample-screen"
+printf '|7|07|0A7|300|255|\r\r\n\n\x1b[5;80Hx\x1b[0;1;5;31;42m|\x1a' >"$here/corpus/view/codes-at-edges"

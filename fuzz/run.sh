@@ -2,7 +2,7 @@
 # Builds the fuzz targets with clang (libFuzzer, AddressSanitizer, UndefinedBehaviorSanitizer)
 # and runs each for the given time, then prints executions, crashes and exit status per target:
 #
-#   fuzz/run.sh [seconds per target, default 60] [target ...]   (targets: pipeline editor console)
+#   fuzz/run.sh [seconds per target, default 60] [target ...]   (targets: pipeline editor console view)
 #
 # FUZZ_JOBS=n runs n fuzzing processes per target side by side on one shared corpus (default 1).
 # The working corpus grows in build/fuzz/corpus/<target>, seeded from fuzz/corpus/<target>;
@@ -16,7 +16,7 @@ build="$root/build/fuzz"
 seconds="${1:-60}"
 shift || true
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(pipeline editor console)
+[ ${#targets[@]} -gt 0 ] || targets=(pipeline editor console view)
 jobs="${FUZZ_JOBS:-1}"
 
 compiler="${CXX_FUZZ:-$(command -v clang++ || command -v clang++-14 || true)}"
@@ -31,6 +31,7 @@ max_len() {
   case "$1" in
     pipeline) echo 32768 ;;
     editor) echo 4096 ;;
+    view) echo 8192 ;;
     *) echo 1024 ;;
   esac
 }

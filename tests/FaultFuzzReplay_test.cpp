@@ -14,6 +14,7 @@
 #include "fuzz/EditorCheck.h"
 #include "fuzz/LineInputCheck.h"
 #include "fuzz/PipelineCheck.h"
+#include "fuzz/ViewCheck.h"
 
 namespace fs = std::filesystem;
 
@@ -46,6 +47,7 @@ TEST(FuzzReplay, EverySeedAndRegressionPassesItsCheck) {
   ReplayAll("pipeline", CheckPipelineInput);
   ReplayAll("editor", CheckEditorInput);
   ReplayAll("console", CheckLineInput);
+  ReplayAll("view", CheckViewInput);
 }
 
 TEST(FuzzOracle, BulletinCheckAcceptsOnlyThePageItself) {

@@ -1,0 +1,101 @@
+#include "fuzz/ViewCheck.h"
+
+#include <string_view>
+
+#include "gen/BulletinFile.h"
+#include "view/AnsFile.h"
+#include "view/BulletinReader.h"
+#include "view/HtmlExport.h"
+#include "view/TerminalView.h"
+
+namespace {
+
+bool IsDigit(std::uint8_t c) { return c >= '0' && c <= '9'; }
+
+/// The first cell where two pages differ, as text; empty when they are equal.
+std::string FirstDifference(const ScreenPage& got, const ScreenPage& want) {
+  for (int row = 1; row <= ScreenRows; ++row) {
+    for (int column = 1; column <= ScreenColumns; ++column) {
+      if (got.Char(row, column) != want.Char(row, column) ||
+          got.Attr(row, column) != want.Attr(row, column)) {
+        return "row " + std::to_string(row) + " column " + std::to_string(column) + " holds " +
+               std::to_string(got.Char(row, column)) + "/" + std::to_string(got.Attr(row, column)) +
+               ", not " + std::to_string(want.Char(row, column)) + "/" +
+               std::to_string(want.Attr(row, column));
+      }
+    }
+  }
+  return {};
+}
+
+/// Empty when page comes back from its ANSI file as AnsCarried(page).
+std::string CheckAnsRoundTrip(const ScreenPage& page, std::string_view what) {
+  const std::string file = EncodeAns(page, SauceInfo{.Title = "FUZZ", .Date = "20260101"});
+  ScreenPage back;
+  std::string reason;
+  if (!DecodeAns(file, back, reason)) return std::string(what) + ": own ANSI file refused: " + reason;
+  const std::string difference = FirstDifference(back, AnsCarried(page));
+  if (!difference.empty()) return std::string(what) + ": after the ANSI file " + difference;
+  // Every view of the page, for the sanitizers.
+  (void)RenderHtml(page, "fuzz", BitSeven::Blink);
+  (void)RenderForTerminal(page, BitSeven::BrightBackground);
+  (void)RenderPlainText(page);
+  return {};
+}
+
+}  // namespace
+
+ScreenPage MakeFuzzPage(const std::uint8_t* data, std::size_t size) {
+  ScreenPage page;
+  page.Fill(' ', ClearedScreenAttribute);
+  for (std::size_t i = 0; i + 1 < size && i + 1 < ScreenBytes; i += 2) {
+    page.SetCell(static_cast<int>(i / 2), data[i], data[i + 1]);
+  }
+  return page;
+}
+
+bool PageAsShown(const ScreenPage& page, ScreenPage& shown) {
+  shown.Fill(' ', ClearedScreenAttribute);
+  for (int row = 1; row <= ScreenRows; ++row) {
+    int last = 0;
+    for (int column = 1; column < ScreenColumns; ++column) {
+      if (page.Char(row, column) != ' ' || (page.Attr(row, column) & 0x70) != 0) last = column;
+    }
+    for (int column = 1; column <= last; ++column) {
+      const std::uint8_t ch = page.Char(row, column);
+      if (column < last && page.Attr(row, column) == page.Attr(row, column + 1)) {
+        const std::uint8_t next = page.Char(row, column + 1);
+        if ((ch == '|' && IsDigit(next)) || (ch == '\r' && next == '\n')) return false;
+      }
+      shown.SetCell(ScreenPage::CellIndex(row, column), ch, page.Attr(row, column));
+    }
+  }
+  return true;
+}
+
+std::string CheckViewInput(const std::uint8_t* data, std::size_t size) {
+  const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+  ScreenPage page;
+  std::string reason;
+  if (DecodeBulletin("@7" + std::string(bytes), page, reason)) {
+    if (std::string problem = CheckAnsRoundTrip(page, "bulletin text"); !problem.empty()) return problem;
+  }
+  if (DecodeAns("\x1b[" + std::string(bytes), page, reason)) {
+    if (std::string problem = CheckAnsRoundTrip(page, "ANSI text"); !problem.empty()) return problem;
+  }
+
+  const ScreenPage generated = MakeFuzzPage(data, size);
+  if (std::string problem = CheckAnsRoundTrip(generated, "generated page"); !problem.empty()) {
+    return problem;
+  }
+  std::string file(MaxBulletinBytes, '\0');
+  file.resize(EncodeBulletin(generated, file.data()));
+  const bool read = DecodeBulletin(file, page, reason);
+  ScreenPage shown;
+  if (!PageAsShown(generated, shown)) return {};
+  if (!read) return "the bulletin of the generated page is refused: " + reason;
+  if (std::string difference = FirstDifference(page, shown); !difference.empty()) {
+    return "the bulletin of the generated page reads back with " + difference;
+  }
+  return CheckAnsRoundTrip(page, "bulletin of the generated page");
+}

@@ -1,0 +1,26 @@
+// The viewer's readers and writers from arbitrary bytes. One input serves three ways:
+//   - as the text of a ".MSG" bulletin after "@7", and as an ANSI file after ESC "[": each is
+//     read, and a page that reads must come back unchanged from its own ANSI file (with the
+//     bytes that terminals act on shown as their look-alikes, AnsFile.h);
+//   - through the page generator (MakeFuzzPage): that page, written as a ".MSG" file by the
+//     program's own writer and read back, must be the page a caller sees (PageAsShown), and
+//     that page and the generated one must both survive their ANSI files.
+// The web page, terminal and text forms of every page are made too, for the sanitizers.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "console/ScreenPage.h"
+
+/// A page from bytes: cells from row 1, column 1 on, each a character byte and an attribute
+/// byte; cells the input does not reach are spaces in grey on black.
+ScreenPage MakeFuzzPage(const std::uint8_t* data, std::size_t size);
+/// What the viewer should read from the ".MSG" file of page: each row's cells up to its last one
+/// in columns 1-79 that is not a space on black, the rest spaces in grey on black. false when
+/// the file cannot say it: a "|" before a digit, or a CR before an LF, in one colour.
+bool PageAsShown(const ScreenPage& page, ScreenPage& shown);
+
+/// Empty when every rule above holds for this input; otherwise the first rule broken.
+std::string CheckViewInput(const std::uint8_t* data, std::size_t size);

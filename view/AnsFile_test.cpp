@@ -1,0 +1,168 @@
+#include "view/AnsFile.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+
+#include "view/BulletinReader.h"
+
+namespace {
+
+constexpr std::string_view Start = "\x1b[0m\x1b[2J\x1b[H";
+
+ScreenPage Cleared() {
+  ScreenPage page;
+  page.Fill(' ', ClearedScreenAttribute);
+  return page;
+}
+
+void Put(ScreenPage& page, int row, int column, std::uint8_t ch, std::uint8_t attr) {
+  page.SetCell(ScreenPage::CellIndex(row, column), ch, attr);
+}
+
+SauceInfo Sauce() { return {.Title = "T", .Date = "20260101"}; }
+
+/// The file without its SAUCE record and the 0x1A before it.
+std::string Body(const std::string& file) { return file.substr(0, file.size() - 129); }
+
+ScreenPage ReadBack(const std::string& file) {
+  ScreenPage page;
+  std::string reason;
+  EXPECT_TRUE(DecodeAns(file, page, reason)) << reason;
+  return page;
+}
+
+TEST(EncodeAns, FewestParametersFromOneColourToTheNext) {
+  // Two cells "ab" in row 1: the sequence between them is the change from the first attribute
+  // to the second. DOS has no "bright off" or "blink off": those need a reset.
+  const struct {
+    std::uint8_t From, To;
+    const char* Between;
+  } cases[] = {
+      {0x07, 0x0F, "\x1b[1m"},           // grey to white: bright on
+      {0x0F, 0x07, "\x1b[0m"},           // white to grey: a reset
+      {0x1E, 0x1C, "\x1b[31m"},          // yellow to light red on blue: PC red is ANSI 1
+      {0x1E, 0x9E, "\x1b[5m"},           // blink on
+      {0x9E, 0x1E, "\x1b[0;1;33;44m"},   // blink off: a reset and all again
+      {0x47, 0x07, "\x1b[0m"},           // "0" is shorter than "40"
+      {0x01, 0x70, "\x1b[30;47m"},       // blue on black to black on grey
+      {0x0B, 0x0D, "\x1b[35m"},          // light cyan to light magenta
+      {0x3E, 0x69, "\x1b[34;43m"},       // yellow on cyan to light blue on brown
+  };
+  for (const auto& c : cases) {
+    ScreenPage page = Cleared();
+    Put(page, 1, 1, 'a', c.From);
+    Put(page, 1, 2, 'b', c.To);
+    const std::string body = Body(EncodeAns(page, Sauce()));
+    const std::size_t a = body.find('a');
+    const std::size_t b = body.find('b');
+    ASSERT_NE(b, std::string::npos);
+    EXPECT_EQ(body.substr(a + 1, b - a - 1), c.Between) << int(c.From) << " to " << int(c.To);
+    EXPECT_EQ(ReadBack(EncodeAns(page, Sauce())), page);
+  }
+}
+
+TEST(EncodeAns, LinesOfTheFile) {
+  ScreenPage page = Cleared();
+  Put(page, 1, 1, 'A', 7);
+  Put(page, 3, 80, 'Z', 7);
+  Put(page, 25, 1, 'L', 7);
+  std::string emptyRows;
+  for (int row = 4; row <= 24; ++row) emptyRows += "\r\n";
+  // Row 3 reaches column 80, so the cursor goes back there before the line end; row 25 has no
+  // line end, which would scroll the screen.
+  EXPECT_EQ(Body(EncodeAns(page, Sauce())), std::string(Start) + "A\r\n\r\n" +
+                                                std::string(79, ' ') + "Z\x1b[3;80H\r\n" +
+                                                emptyRows + "L\x1b[0m");
+  EXPECT_EQ(Body(EncodeAns(Cleared(), Sauce())), std::string(Start) + "\x1b[0m") << "an empty page";
+  ScreenPage two = Cleared();
+  Put(two, 2, 3, ' ', 0x00);  // a black space is not a cleared cell
+  EXPECT_EQ(Body(EncodeAns(two, Sauce())),
+            std::string(Start) + "\r\n  \x1b[30m \r\n\x1b[0m");
+}
+
+TEST(EncodeAns, EndsWithResetEndOfFileAndSauce) {
+  ScreenPage page = Cleared();
+  Put(page, 1, 1, 'x', 0x9F);
+  const std::string file = EncodeAns(page, {.Title = "Hello", .Date = "20261222", .IceColours = true});
+  const std::string body = Body(file);
+  ASSERT_EQ(file[body.size()], '\x1a');
+  SauceInfo sauce;
+  ASSERT_TRUE(DecodeSauce(file.substr(body.size() + 1), sauce));
+  EXPECT_EQ(sauce.FileSize, body.size());
+  EXPECT_EQ(sauce.Title, "Hello");
+  EXPECT_TRUE(sauce.IceColours);
+  EXPECT_EQ(body.substr(body.size() - 4), "\x1b[0m");
+}
+
+TEST(EncodeAns, NoByteThatATerminalWouldActOn) {
+  ScreenPage page = Cleared();
+  for (int i = 0; i < 256; ++i) Put(page, 1 + i / 64, 1 + i % 64, static_cast<std::uint8_t>(i), 0x1F);
+  const std::string body = Body(EncodeAns(page, Sauce()));
+  for (std::size_t at = 0; at < body.size(); ++at) {
+    const auto c = static_cast<std::uint8_t>(body[at]);
+    for (std::uint8_t acted : {0x00, 0x07, 0x08, 0x09, 0x1A}) EXPECT_NE(c, acted) << "byte " << at;
+    if (c == 0x1B) {
+      EXPECT_EQ(body[at + 1], '[') << "byte " << at;
+    } else if (c == '\r') {
+      EXPECT_EQ(body[at + 1], '\n') << "byte " << at;
+    } else if (c == '\n') {
+      EXPECT_EQ(body[at - 1], '\r') << "byte " << at;
+    }
+  }
+  const ScreenPage back = ReadBack(EncodeAns(page, Sauce()));
+  EXPECT_EQ(back, AnsCarried(page));
+  EXPECT_EQ(back.Char(1, 1 + 0x1B), 0x11) << "ESC shows as a left triangle";
+  EXPECT_EQ(back.Char(2, 1 + 0x41 - 64), 'A');
+  EXPECT_EQ(back.Char(4, 64), 0xFF);
+}
+
+TEST(EncodeAns, EveryPageComesBackFromItsFile) {
+  std::mt19937 random(14);
+  std::vector<ScreenPage> pages;
+  for (int n = 0; n < 50; ++n) {
+    ScreenPage page;
+    for (auto& byte : page.Bytes) byte = static_cast<std::uint8_t>(random());
+    pages.push_back(page);
+  }
+  ScreenPage full = Cleared();
+  for (int row = 1; row <= 25; ++row) Put(full, row, 80, '#', 0xCF);  // every column 80, row 25 too
+  pages.push_back(full);
+  ScreenPage sparse = Cleared();
+  Put(sparse, 25, 80, 'E', 7);
+  pages.push_back(sparse);
+  for (std::size_t i = 0; i < pages.size(); ++i) {
+    EXPECT_EQ(ReadBack(EncodeAns(pages[i], Sauce())), AnsCarried(pages[i])) << "page " << i;
+  }
+}
+
+TEST(DecodeAns, RefusesSequencesItDoesNotWrite) {
+  const struct {
+    std::string File, Reason;
+  } cases[] = {
+      {"hello", "an ANSI file starts with ESC ["},
+      {"\x1b[0m\x1b" "A", "byte 4: ESC without \"[\""},
+      {"\x1b[0m\x1b[2", "the file ends inside an escape sequence"},
+      {"\x1b[0m\x1b[3A", "byte 4: unknown escape sequence ESC[3A"},
+      {"\x1b[7m", "byte 0: unknown colour ESC[7m"},
+      {"\x1b[26;1H", "byte 0: ESC[26;1H is off the page"},
+      {"\x1b[1;81H", "byte 0: ESC[1;81H is off the page"},
+      {"\x1b[25;80Hab", "the text runs past row 25"},
+  };
+  for (const auto& c : cases) {
+    ScreenPage page;
+    std::string reason;
+    EXPECT_FALSE(DecodeAns(c.File, page, reason)) << c.File;
+    EXPECT_EQ(reason, c.Reason);
+  }
+}
+
+TEST(DecodeAns, StopsAtTheEndOfFileByte) {
+  ScreenPage page = ReadBack("\x1b[1;31mR\x1a\x1b[junk after the end");
+  ScreenPage want = Cleared();
+  Put(want, 1, 1, 'R', 0x0C);
+  EXPECT_EQ(page, want);
+}
+
+}  // namespace

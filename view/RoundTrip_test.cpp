@@ -1,0 +1,88 @@
+// .MSG -> page -> .ANS -> page, and .BIN -> page -> .ANS -> page, give the page they started from:
+// for the sample board's bulletins and background, and for pages of the fuzz target's generator.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+
+#include "fuzz/ViewCheck.h"
+#include "gen/BulletinFile.h"
+#include "view/AnsFile.h"
+#include "view/ScreenFile.h"
+#include "view/ViewTesting.h"
+
+namespace {
+
+ScreenPage Decode(const std::string& name, const std::string& bytes) {
+  ScreenPage page;
+  std::string reason;
+  EXPECT_TRUE(DecodeScreenFile(name, bytes, page, reason)) << name << ": " << reason;
+  return page;
+}
+
+ScreenPage ThroughAns(const ScreenPage& page) {
+  return Decode("x.ANS", EncodeAns(page, {.Title = "round trip", .Date = "20260101"}));
+}
+
+TEST(RoundTrip, SampleBoardBulletinsAndBackground) {
+  SampleBoardFolder board;
+  const auto bulletins = board.Bulletins();
+  ASSERT_EQ(bulletins.size(), 7u);
+  for (const auto& file : bulletins) {
+    SCOPED_TRACE(file.filename().string());
+    const ScreenPage page = Decode(file.filename().string(), ReadAll(file));
+    EXPECT_EQ(AnsCarried(page), page) << "the sample board holds no control bytes";
+    EXPECT_EQ(ThroughAns(page), page);
+  }
+  const std::string background = ReadAll(board.Folder / "BACK1.BIN");
+  ASSERT_EQ(background.size(), ScreenBytes);
+  const ScreenPage page = Decode("BACK1.BIN", background);
+  EXPECT_EQ(std::string(page.Bytes.begin(), page.Bytes.end()), background) << "read as stored";
+  EXPECT_EQ(ThroughAns(page), page);
+}
+
+TEST(RoundTrip, PagesOfTheFuzzGenerator) {
+  std::mt19937 random(1714);
+  int bulletinsCompared = 0;
+  for (int n = 0; n < 200; ++n) {
+    // Some pages of few distinct bytes, so that pipes, digits, CR and LF meet often.
+    std::string bytes(random() % (ScreenBytes + 1), '\0');
+    const bool narrow = n % 2 == 0;
+    for (char& byte : bytes) {
+      byte = narrow ? "|1\r\n A\x1b\x07"[random() % 8] : static_cast<char>(random());
+    }
+    if (narrow) for (std::size_t i = 1; i < bytes.size(); i += 2) bytes[i] = "\x07\x1e\x9f\x40"[random() % 4];
+    const ScreenPage generated =
+        MakeFuzzPage(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+    SCOPED_TRACE("page " + std::to_string(n));
+    // As a .BIN.
+    EXPECT_EQ(ThroughAns(generated), AnsCarried(generated));
+    // As a .MSG.
+    std::string file(MaxBulletinBytes, '\0');
+    file.resize(EncodeBulletin(generated, file.data()));
+    ScreenPage shown;
+    if (!PageAsShown(generated, shown)) continue;
+    const ScreenPage page = Decode("x.MSG", file);
+    EXPECT_EQ(page, shown);
+    EXPECT_EQ(ThroughAns(page), AnsCarried(page));
+    ++bulletinsCompared;
+  }
+  EXPECT_GT(bulletinsCompared, 100);
+}
+
+TEST(RoundTrip, TheFuzzCheckCatchesAReaderThatLosesACell) {
+  // The oracle itself: a page and the page one cell off must not pass as equal.
+  ScreenPage page;
+  page.Fill(' ', 7);
+  page.SetCell(ScreenPage::CellIndex(2, 5), 'q', 0x1A);
+  ScreenPage shown;
+  ASSERT_TRUE(PageAsShown(page, shown));
+  EXPECT_EQ(shown, page);
+  page.SetCell(ScreenPage::CellIndex(2, 6), '|', 0x1A);
+  page.SetCell(ScreenPage::CellIndex(2, 7), '4', 0x1A);
+  EXPECT_FALSE(PageAsShown(page, shown)) << "a pipe before a digit reads as a colour code";
+  const std::string input = "@7ok";
+  EXPECT_EQ(CheckViewInput(reinterpret_cast<const std::uint8_t*>(input.data()), input.size()), "");
+}
+
+}  // namespace

@@ -1,0 +1,174 @@
+// rankora-view as a sysop runs it: the real binary in a temporary folder.
+#include <sys/stat.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "view/ViewTesting.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::vector<std::string> FolderNames(const fs::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+TEST(ViewCommand, BadInputsSayWhatAndWriteNothing) {
+  std::string rows;
+  for (int i = 0; i < 26; ++i) rows += "row\r\n";
+  const struct {
+    std::string Name, Bytes, Error;
+  } cases[] = {
+      {"NOTE.TXT", "hello\r\n", "NOTE.TXT: neither a .MSG bulletin (it would start with \"@7\"), a "
+                                "4000-byte .BIN screen nor an ANSI file (7 bytes)"},
+      {"SHORT.BIN", std::string(3999, 'x'), "SHORT.BIN: neither a .MSG bulletin (it would start "
+                                            "with \"@7\"), a 4000-byte .BIN screen nor an ANSI file "
+                                            "(3999 bytes)"},
+      {"DIGITS.MSG", "@7|015Top\r\n|0x5x", "DIGITS.MSG: line 2: colour code \"|0x5\" is not \"|\" "
+                                           "and three digits"},
+      {"HIGH.MSG", "@7|256Top", "HIGH.MSG: line 1: colour code \"|256\" is above 255"},
+      {"LONG.MSG", "@7" + rows, "LONG.MSG: line 26: the text runs past row 25"},
+      {"WIDE.MSG", "@7" + std::string(2001, 'w'), "WIDE.MSG: line 1: the text runs past row 25"},
+      {"BAD.ANS", "\x1b[0m\x1b[10C", "BAD.ANS: byte 4: unknown escape sequence ESC[10C"},
+      {"FOUR.MSG", std::string(4000, ' '), "FOUR.MSG: neither a .MSG bulletin (it would start with "
+                                           "\"@7\"), a 4000-byte .BIN screen nor an ANSI file (4000 "
+                                           "bytes)"},
+      {"MISSING.MSG", "", "Cannot read MISSING.MSG: no such file."},
+      {"LOCKED.MSG", "@7fine", "Cannot read LOCKED.MSG: no permission to read it."},
+      {"FOLDER.MSG", "", "Cannot read FOLDER.MSG: it is a folder."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TempFolder folder;
+    WriteAll(folder / "GOOD.MSG", "@7|015good\r\n");
+    if (c.Name == "FOLDER.MSG") {
+      fs::create_directory(folder / c.Name);
+    } else if (c.Name != "MISSING.MSG") {
+      WriteAll(folder / c.Name, c.Bytes);
+    }
+    if (c.Name == "LOCKED.MSG") ::chmod((folder / c.Name).c_str(), 0);
+    fs::create_directory(folder / "web");
+    WriteAll(folder / "old.html", "old");
+    const std::vector<std::string> before = FolderNames(folder.Path());
+
+    // Alone, and after a good file in a nightly run of several: nothing is written either way.
+    const std::vector<std::vector<std::string>> commands = {
+        {"--html", "old.html", "--ans", "new.ans", c.Name},
+        {"--html-dir", "web", "--ans-dir", "web", "GOOD.MSG", c.Name},
+        {"--text", c.Name},
+    };
+    for (const auto& args : commands) {
+      const RunResult result = RunIn(folder.Path(), ViewBinary(), args);
+      EXPECT_EQ(result.ExitCode, 1) << args[0];
+      EXPECT_EQ(result.Err, "rankora-view: " + c.Error + "\n") << args[0];
+      EXPECT_EQ(result.Out, "") << args[0];
+      EXPECT_EQ(FolderNames(folder.Path()), before) << args[0];
+      EXPECT_EQ(FolderNames(folder / "web"), std::vector<std::string>{}) << args[0];
+      EXPECT_EQ(ReadAll(folder / "old.html"), "old") << args[0];
+    }
+  }
+}
+
+TEST(ViewCommand, UsageErrors) {
+  TempFolder folder;
+  WriteAll(folder / "A.MSG", "@7a");
+  const std::vector<std::string> commands[] = {
+      {}, {"--ans"}, {"--bogus", "A.MSG"}, {"--ans", "x.ans", "A.MSG", "A.MSG"},
+      {"--html-dir", "."}};
+  for (const auto& args : commands) {
+    const RunResult result = RunIn(folder.Path(), ViewBinary(), args);
+    EXPECT_EQ(result.ExitCode, 2);
+    EXPECT_NE(result.Err.find("usage: rankora-view"), std::string::npos) << result.Err;
+  }
+  EXPECT_EQ(FolderNames(folder.Path()), std::vector<std::string>{"A.MSG"});
+}
+
+TEST(ViewCommand, AFourThousandByteScreenIsShown) {
+  SampleBoardFolder board;
+  const RunResult result = RunIn(board.Folder.Path(), ViewBinary(), {"--text", "BACK1.BIN"});
+  EXPECT_EQ(result.ExitCode, 0) << result.Err;
+  EXPECT_EQ(result.Out.substr(0, result.Out.find('\n')),
+            "╔═════════════════════════════════════════════════════════════════════════════╗");
+  EXPECT_EQ(std::count(result.Out.begin(), result.Out.end(), '\n'), 25);
+  const RunResult coloured = RunIn(board.Folder.Path(), ViewBinary(), {"BACK1.BIN"});
+  EXPECT_EQ(coloured.ExitCode, 0) << coloured.Err;
+  const std::string corner = "\x1b[0;94;40m╔";  // light blue double line
+  EXPECT_EQ(coloured.Out.substr(0, corner.size()), corner);
+}
+
+TEST(ViewCommand, NightlyExportOfEveryBulletin) {
+  SampleBoardFolder board;
+  const fs::path folder = board.Folder.Path();
+  fs::create_directory(folder / "web");
+  fs::create_directory(folder / "ans");
+  std::vector<std::string> args = {"--html-dir", "web", "--ans-dir", "ans", "--title", "Top users"};
+  for (const auto& file : board.Bulletins()) args.push_back("MISC/" + file.filename().string());
+  const RunResult result = RunIn(folder, ViewBinary(), args);
+  ASSERT_EQ(result.ExitCode, 0) << result.Err;
+  EXPECT_EQ(result.Out + result.Err, "");
+  const std::vector<std::string> names = {"TOPCALL", "TOPDL", "TOPFILES", "TOPKB",
+                                          "TOPMSG",  "TOPPOST", "TOPUL"};
+  std::vector<std::string> html = {"index.html"}, ans;
+  for (const std::string& name : names) html.push_back(name + ".html"), ans.push_back(name + ".ANS");
+  std::sort(html.begin(), html.end());
+  EXPECT_EQ(FolderNames(folder / "web"), html);
+  EXPECT_EQ(FolderNames(folder / "ans"), ans);
+  const std::string index = ReadAll(folder / "web" / "index.html");
+  EXPECT_NE(index.find("<title>Top users</title>"), std::string::npos);
+  for (const std::string& name : names) {
+    EXPECT_NE(index.find("<a href=\"" + name + ".html\">" + name + "</a>"), std::string::npos) << name;
+    EXPECT_NE(ReadAll(folder / "web" / (name + ".html")).find("<title>Top users - " + name + "</title>"),
+              std::string::npos);
+    // One export by itself gives the same page as the nightly one.
+    const RunResult single = RunIn(folder, ViewBinary(), {"--title", "Top users - " + name, "--ans",
+                                                          "one.ans", "MISC/" + name + ".MSG"});
+    ASSERT_EQ(single.ExitCode, 0) << single.Err;
+    EXPECT_EQ(ReadAll(folder / "one.ans"), ReadAll(folder / "ans" / (name + ".ANS"))) << name;
+  }
+  // And the exported file shows the page of its bulletin.
+  const RunResult fromMsg = RunIn(folder, ViewBinary(), {"--text", "MISC/TOPKB.MSG"});
+  const RunResult fromAns = RunIn(folder, ViewBinary(), {"--text", "ans/TOPKB.ANS"});
+  EXPECT_EQ(fromAns.ExitCode, 0) << fromAns.Err;
+  EXPECT_EQ(fromAns.Out, fromMsg.Out);
+}
+
+TEST(ViewCommand, OutputsAreReplacedWholeOrNotAtAll) {
+  TempFolder folder;
+  WriteAll(folder / "A.MSG", "@7|014new");
+  WriteAll(folder / "page.html", "old page");
+  ::chmod((folder / "page.html").c_str(), 0444);  // the sysop's read-only file
+  RunResult result = RunIn(folder.Path(), ViewBinary(), {"--html", "page.html", "A.MSG"});
+  EXPECT_EQ(result.ExitCode, 1);
+  EXPECT_EQ(result.Err, "rankora-view: Cannot write page.html: it is read-only.\n");
+  EXPECT_EQ(ReadAll(folder / "page.html"), "old page");
+  ::chmod((folder / "page.html").c_str(), 0644);
+  result = RunIn(folder.Path(), ViewBinary(), {"--html", "page.html", "A.MSG"});
+  EXPECT_EQ(result.ExitCode, 0) << result.Err;
+  EXPECT_NE(ReadAll(folder / "page.html").find("<span class=\"fe b0\">new</span>"), std::string::npos);
+  EXPECT_EQ(FolderNames(folder.Path()), (std::vector<std::string>{"A.MSG", "page.html"}))
+      << "no temporary file left";
+  result = RunIn(folder.Path(), ViewBinary(), {"--html", "gone/page.html", "A.MSG"});
+  EXPECT_EQ(result.ExitCode, 1);
+  EXPECT_EQ(result.Err, "rankora-view: Cannot write gone/page.html: its folder gone does not exist.\n");
+}
+
+TEST(ViewCommand, TwoFilesOfOneNameAreRefused) {
+  TempFolder folder;
+  fs::create_directories(folder / "a");
+  fs::create_directories(folder / "web");
+  WriteAll(folder / "a" / "X.MSG", "@7a");
+  WriteAll(folder / "X.MSG", "@7b");
+  const RunResult result = RunIn(folder.Path(), ViewBinary(), {"--html-dir", "web", "a/X.MSG", "X.MSG"});
+  EXPECT_EQ(result.ExitCode, 1);
+  EXPECT_EQ(result.Err, "rankora-view: web/X.html: two outputs would be written to this one file\n");
+  EXPECT_EQ(FolderNames(folder / "web"), std::vector<std::string>{});
+}
+
+}  // namespace

@@ -1,0 +1,50 @@
+// Helpers of the viewer's tests: the sample board with its bulletins written by a real
+// generation run, in a folder of its own.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/Entry.h"
+#include "testing/ScriptedBackend.h"
+#include "platform/HostFileSystem.h"
+#include "tests/RunBinary.h"
+#include "tools/SampleBoard.h"
+
+/// The sample board in a temporary folder after a generation run: MISC/ holds its seven
+/// bulletins, BACK1.BIN its background.
+class SampleBoardFolder {
+ public:
+  SampleBoardFolder() {
+    std::string report, message;
+    if (!WriteBoard(Folder.Path(), BoardOptions{}, report, message)) {
+      ADD_FAILURE() << message;
+      return;
+    }
+    HostFileSystem files(Folder.Path().string());
+    ScriptedBackend backend(std::string_view{});
+    backend.DrawsScreen = false;
+    Console con(backend);
+    Program program(con, files);
+    EXPECT_EQ(RunProgram(program, {}), ExitOk) << backend.PlainOutput;
+  }
+
+  /// The bulletins, sorted by name.
+  std::vector<std::filesystem::path> Bulletins() const {
+    std::vector<std::filesystem::path> found;
+    for (const auto& entry : std::filesystem::directory_iterator(Folder / "MISC")) {
+      found.push_back(entry.path());
+    }
+    std::sort(found.begin(), found.end());
+    return found;
+  }
+
+  TempFolder Folder;
+};
+
+/// The viewer's binary.
+inline std::string ViewBinary() { return RANKORA_VIEW_PATH; }
