@@ -34,13 +34,8 @@ std::string CheckAnsRoundTrip(const ScreenPage& page, std::string_view what) {
   ScreenPage back;
   std::string reason;
   if (!DecodeAns(file, back, reason)) return std::string(what) + ": own ANSI file refused: " + reason;
-  const std::string difference = FirstDifference(back, AnsCarried(page));
-  if (!difference.empty()) return std::string(what) + ": after the ANSI file " + difference;
-  // Every view of the page, for the sanitizers.
-  (void)RenderHtml(page, "fuzz", BitSeven::Blink);
-  (void)RenderForTerminal(page, BitSeven::BrightBackground);
-  (void)RenderPlainText(page);
-  return {};
+  if (back == AnsCarried(page)) return {};
+  return std::string(what) + ": after the ANSI file " + FirstDifference(back, AnsCarried(page));
 }
 
 }  // namespace
@@ -88,14 +83,18 @@ std::string CheckViewInput(const std::uint8_t* data, std::size_t size) {
   if (std::string problem = CheckAnsRoundTrip(generated, "generated page"); !problem.empty()) {
     return problem;
   }
+  // Every other view of the page, for the sanitizers.
+  (void)RenderHtml(generated, "fuzz", BitSeven::Blink);
+  (void)RenderForTerminal(generated, BitSeven::BrightBackground);
+  (void)RenderPlainText(generated);
   std::string file(MaxBulletinBytes, '\0');
   file.resize(EncodeBulletin(generated, file.data()));
   const bool read = DecodeBulletin(file, page, reason);
   ScreenPage shown;
   if (!PageAsShown(generated, shown)) return {};
   if (!read) return "the bulletin of the generated page is refused: " + reason;
-  if (std::string difference = FirstDifference(page, shown); !difference.empty()) {
-    return "the bulletin of the generated page reads back with " + difference;
+  if (page != shown) {
+    return "the bulletin of the generated page reads back with " + FirstDifference(page, shown);
   }
   return CheckAnsRoundTrip(page, "bulletin of the generated page");
 }

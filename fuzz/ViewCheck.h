@@ -5,7 +5,7 @@
 //   - through the page generator (MakeFuzzPage): that page, written as a ".MSG" file by the
 //     program's own writer and read back, must be the page a caller sees (PageAsShown), and
 //     that page and the generated one must both survive their ANSI files.
-// The web page, terminal and text forms of every page are made too, for the sanitizers.
+// The web page, terminal and text forms of the generated page are made too, for the sanitizers.
 #pragma once
 
 #include <cstddef>

@@ -127,6 +127,7 @@ bool DecodeAns(std::string_view file, ScreenPage& page, std::string& reason) {
   Pen pen;
   int row = 1;
   int column = 1;  // 81: the row is full, the next character wraps
+  std::vector<int> parameters;
   for (std::size_t at = 0; at < file.size();) {
     const auto c = static_cast<std::uint8_t>(file[at]);
     if (c == EndOfFileByte) break;
@@ -136,7 +137,7 @@ bool DecodeAns(std::string_view file, ScreenPage& page, std::string& reason) {
         return Fail(reason, "byte " + std::to_string(at) + ": ESC without \"[\"");
       }
       ++end;
-      std::vector<int> parameters{0};
+      parameters.assign(1, 0);
       while (end < file.size() && ((file[end] >= '0' && file[end] <= '9') || file[end] == ';')) {
         if (file[end] == ';') {
           parameters.push_back(0);
@@ -147,7 +148,7 @@ bool DecodeAns(std::string_view file, ScreenPage& page, std::string& reason) {
       }
       if (end >= file.size()) return Fail(reason, "the file ends inside an escape sequence");
       const char final = file[end];
-      const std::string sequence = "ESC" + ShowBytes(file.substr(at + 1, end - at));
+      const auto sequence = [&] { return "ESC" + ShowBytes(file.substr(at + 1, end - at)); };
       if (final == 'm') {
         for (int p : parameters) {
           if (p == 0) pen = Pen{};
@@ -155,7 +156,7 @@ bool DecodeAns(std::string_view file, ScreenPage& page, std::string& reason) {
           else if (p == 5) pen.Blink = true;
           else if (p >= 30 && p <= 37) pen.Foreground = AnsiColourOf(p - 30);
           else if (p >= 40 && p <= 47) pen.Background = AnsiColourOf(p - 40);
-          else return Fail(reason, "byte " + std::to_string(at) + ": unknown colour " + sequence);
+          else return Fail(reason, "byte " + std::to_string(at) + ": unknown colour " + sequence());
         }
       } else if (final == 'J' && parameters.size() == 1 && parameters[0] == 2) {
         page.Fill(' ', pen.Attribute());
@@ -164,12 +165,12 @@ bool DecodeAns(std::string_view file, ScreenPage& page, std::string& reason) {
         const int toRow = parameters[0] == 0 ? 1 : parameters[0];
         const int toColumn = parameters.size() < 2 || parameters[1] == 0 ? 1 : parameters[1];
         if (parameters.size() > 2 || toRow > ScreenRows || toColumn > ScreenColumns) {
-          return Fail(reason, "byte " + std::to_string(at) + ": " + sequence + " is off the page");
+          return Fail(reason, "byte " + std::to_string(at) + ": " + sequence() + " is off the page");
         }
         row = toRow;
         column = toColumn;
       } else {
-        return Fail(reason, "byte " + std::to_string(at) + ": unknown escape sequence " + sequence);
+        return Fail(reason, "byte " + std::to_string(at) + ": unknown escape sequence " + sequence());
       }
       at = end + 1;
       continue;
