@@ -33,7 +33,8 @@ std::string CheckAnsRoundTrip(const ScreenPage& page, std::string_view what) {
   const std::string file = EncodeAns(page, SauceInfo{.Title = "FUZZ", .Date = "20260101"});
   ScreenPage back;
   std::string reason;
-  if (!DecodeAns(file, back, reason)) return std::string(what) + ": own ANSI file refused: " + reason;
+  if (!DecodeAns(file, back, reason))
+    return std::string(what) + ": own ANSI file refused: " + reason;
   if (back == AnsCarried(page)) return {};
   return std::string(what) + ": after the ANSI file " + FirstDifference(back, AnsCarried(page));
 }
@@ -73,10 +74,12 @@ std::string CheckViewInput(const std::uint8_t* data, std::size_t size) {
   ScreenPage page;
   std::string reason;
   if (DecodeBulletin("@7" + std::string(bytes), page, reason)) {
-    if (std::string problem = CheckAnsRoundTrip(page, "bulletin text"); !problem.empty()) return problem;
+    if (std::string problem = CheckAnsRoundTrip(page, "bulletin text"); !problem.empty())
+      return problem;
   }
   if (DecodeAns("\x1b[" + std::string(bytes), page, reason)) {
-    if (std::string problem = CheckAnsRoundTrip(page, "ANSI text"); !problem.empty()) return problem;
+    if (std::string problem = CheckAnsRoundTrip(page, "ANSI text"); !problem.empty())
+      return problem;
   }
 
   const ScreenPage generated = MakeFuzzPage(data, size);

@@ -1,6 +1,5 @@
 #include "view/AnsFile.h"
 
-#include <array>
 #include <vector>
 
 #include "console/AnsiRenderer.h"
@@ -56,6 +55,24 @@ std::string SgrChange(const Pen& from, const Pen& to) {
   return "\x1b[" + best + "m";
 }
 
+/// One SGR parameter of the DOS set; false for any other.
+bool ApplySgr(Pen& pen, int parameter) {
+  if (parameter == 0) {
+    pen = Pen{};
+  } else if (parameter == 1) {
+    pen.Bright = true;
+  } else if (parameter == 5) {
+    pen.Blink = true;
+  } else if (parameter >= 30 && parameter <= 37) {
+    pen.Foreground = AnsiColourOf(parameter - 30);
+  } else if (parameter >= 40 && parameter <= 47) {
+    pen.Background = AnsiColourOf(parameter - 40);
+  } else {
+    return false;
+  }
+  return true;
+}
+
 bool IsClearedCell(const ScreenPage& page, int row, int column) {
   return page.Char(row, column) == ' ' && page.Attr(row, column) == ClearedScreenAttribute;
 }
@@ -76,15 +93,24 @@ bool Fail(std::string& reason, std::string text) {
 
 std::uint8_t AnsCharacter(std::uint8_t character) {
   switch (character) {
-    case 0x00: return ' ';   // blank either way
-    case 0x07: return 0xF9;  // bullet: a small dot
-    case 0x08: return 0xFE;  // inverse bullet: a small square
-    case 0x09: return 0xF8;  // circle: a degree ring
-    case 0x0A: return 0xFE;  // inverse circle: a small square
-    case 0x0D: return 0x0E;  // a note: two notes
-    case 0x1A: return 0x10;  // right arrow: a right triangle
-    case 0x1B: return 0x11;  // left arrow: a left triangle
-    default: return character;
+    case 0x00:
+      return ' ';  // blank either way
+    case 0x07:
+      return 0xF9;  // bullet: a small dot
+    case 0x08:
+      return 0xFE;  // inverse bullet: a small square
+    case 0x09:
+      return 0xF8;  // circle: a degree ring
+    case 0x0A:
+      return 0xFE;  // inverse circle: a small square
+    case 0x0D:
+      return 0x0E;  // a note: two notes
+    case 0x1A:
+      return 0x10;  // right arrow: a right triangle
+    case 0x1B:
+      return 0x11;  // left arrow: a left triangle
+    default:
+      return character;
   }
 }
 
@@ -151,12 +177,9 @@ bool DecodeAns(std::string_view file, ScreenPage& page, std::string& reason) {
       const auto sequence = [&] { return "ESC" + ShowBytes(file.substr(at + 1, end - at)); };
       if (final == 'm') {
         for (int p : parameters) {
-          if (p == 0) pen = Pen{};
-          else if (p == 1) pen.Bright = true;
-          else if (p == 5) pen.Blink = true;
-          else if (p >= 30 && p <= 37) pen.Foreground = AnsiColourOf(p - 30);
-          else if (p >= 40 && p <= 47) pen.Background = AnsiColourOf(p - 40);
-          else return Fail(reason, "byte " + std::to_string(at) + ": unknown colour " + sequence());
+          if (!ApplySgr(pen, p)) {
+            return Fail(reason, "byte " + std::to_string(at) + ": unknown colour " + sequence());
+          }
         }
       } else if (final == 'J' && parameters.size() == 1 && parameters[0] == 2) {
         page.Fill(' ', pen.Attribute());
@@ -165,12 +188,14 @@ bool DecodeAns(std::string_view file, ScreenPage& page, std::string& reason) {
         const int toRow = parameters[0] == 0 ? 1 : parameters[0];
         const int toColumn = parameters.size() < 2 || parameters[1] == 0 ? 1 : parameters[1];
         if (parameters.size() > 2 || toRow > ScreenRows || toColumn > ScreenColumns) {
-          return Fail(reason, "byte " + std::to_string(at) + ": " + sequence() + " is off the page");
+          return Fail(reason,
+                      "byte " + std::to_string(at) + ": " + sequence() + " is off the page");
         }
         row = toRow;
         column = toColumn;
       } else {
-        return Fail(reason, "byte " + std::to_string(at) + ": unknown escape sequence " + sequence());
+        return Fail(reason,
+                    "byte " + std::to_string(at) + ": unknown escape sequence " + sequence());
       }
       at = end + 1;
       continue;

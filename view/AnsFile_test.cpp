@@ -40,15 +40,15 @@ TEST(EncodeAns, FewestParametersFromOneColourToTheNext) {
     std::uint8_t From, To;
     const char* Between;
   } cases[] = {
-      {0x07, 0x0F, "\x1b[1m"},           // grey to white: bright on
-      {0x0F, 0x07, "\x1b[0m"},           // white to grey: a reset
-      {0x1E, 0x1C, "\x1b[31m"},          // yellow to light red on blue: PC red is ANSI 1
-      {0x1E, 0x9E, "\x1b[5m"},           // blink on
-      {0x9E, 0x1E, "\x1b[0;1;33;44m"},   // blink off: a reset and all again
-      {0x47, 0x07, "\x1b[0m"},           // "0" is shorter than "40"
-      {0x01, 0x70, "\x1b[30;47m"},       // blue on black to black on grey
-      {0x0B, 0x0D, "\x1b[35m"},          // light cyan to light magenta
-      {0x3E, 0x69, "\x1b[34;43m"},       // yellow on cyan to light blue on brown
+      {0x07, 0x0F, "\x1b[1m"},          // grey to white: bright on
+      {0x0F, 0x07, "\x1b[0m"},          // white to grey: a reset
+      {0x1E, 0x1C, "\x1b[31m"},         // yellow to light red on blue: PC red is ANSI 1
+      {0x1E, 0x9E, "\x1b[5m"},          // blink on
+      {0x9E, 0x1E, "\x1b[0;1;33;44m"},  // blink off: a reset and all again
+      {0x47, 0x07, "\x1b[0m"},          // "0" is shorter than "40"
+      {0x01, 0x70, "\x1b[30;47m"},      // blue on black to black on grey
+      {0x0B, 0x0D, "\x1b[35m"},         // light cyan to light magenta
+      {0x3E, 0x69, "\x1b[34;43m"},      // yellow on cyan to light blue on brown
   };
   for (const auto& c : cases) {
     ScreenPage page = Cleared();
@@ -78,14 +78,14 @@ TEST(EncodeAns, LinesOfTheFile) {
   EXPECT_EQ(Body(EncodeAns(Cleared(), Sauce())), std::string(Start) + "\x1b[0m") << "an empty page";
   ScreenPage two = Cleared();
   Put(two, 2, 3, ' ', 0x00);  // a black space is not a cleared cell
-  EXPECT_EQ(Body(EncodeAns(two, Sauce())),
-            std::string(Start) + "\r\n  \x1b[30m \r\n\x1b[0m");
+  EXPECT_EQ(Body(EncodeAns(two, Sauce())), std::string(Start) + "\r\n  \x1b[30m \r\n\x1b[0m");
 }
 
 TEST(EncodeAns, EndsWithResetEndOfFileAndSauce) {
   ScreenPage page = Cleared();
   Put(page, 1, 1, 'x', 0x9F);
-  const std::string file = EncodeAns(page, {.Title = "Hello", .Date = "20261222", .IceColours = true});
+  const std::string file =
+      EncodeAns(page, {.Title = "Hello", .Date = "20261222", .IceColours = true});
   const std::string body = Body(file);
   ASSERT_EQ(file[body.size()], '\x1a');
   SauceInfo sauce;
@@ -98,7 +98,8 @@ TEST(EncodeAns, EndsWithResetEndOfFileAndSauce) {
 
 TEST(EncodeAns, NoByteThatATerminalWouldActOn) {
   ScreenPage page = Cleared();
-  for (int i = 0; i < 256; ++i) Put(page, 1 + i / 64, 1 + i % 64, static_cast<std::uint8_t>(i), 0x1F);
+  for (int i = 0; i < 256; ++i)
+    Put(page, 1 + i / 64, 1 + i % 64, static_cast<std::uint8_t>(i), 0x1F);
   const std::string body = Body(EncodeAns(page, Sauce()));
   for (std::size_t at = 0; at < body.size(); ++at) {
     const auto c = static_cast<std::uint8_t>(body[at]);
@@ -142,7 +143,9 @@ TEST(DecodeAns, RefusesSequencesItDoesNotWrite) {
     std::string File, Reason;
   } cases[] = {
       {"hello", "an ANSI file starts with ESC ["},
-      {"\x1b[0m\x1b" "A", "byte 4: ESC without \"[\""},
+      {"\x1b[0m\x1b"
+       "A",
+       "byte 4: ESC without \"[\""},
       {"\x1b[0m\x1b[2", "the file ends inside an escape sequence"},
       {"\x1b[0m\x1b[3A", "byte 4: unknown escape sequence ESC[3A"},
       {"\x1b[7m", "byte 0: unknown colour ESC[7m"},

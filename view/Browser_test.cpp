@@ -1,10 +1,9 @@
 // The web export in a real browser: headless Chromium draws the page of one sample bulletin,
 // reports the layout of its grid, and takes a screenshot whose pixels are checked against the
 // VGA colours of known cells. A browser that does not start fails the test.
+#include <gtest/gtest.h>
 #include <unistd.h>
 #include <zlib.h>
-
-#include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -43,11 +42,18 @@ std::string FindChromium() {
 RunResult RunChromium(const TempFolder& folder, const std::vector<std::string>& extra) {
   const std::string chromium = FindChromium();
   if (chromium.empty()) return {127, "", "no chromium binary on this machine"};
-  std::vector<std::string> args = {
-      "--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
-      "--disable-background-networking", "--disable-component-update", "--disable-sync",
-      "--user-data-dir=" + (folder / "profile").string(), "--hide-scrollbars",
-      "--force-device-scale-factor=1", "--force-color-profile=srgb", "--window-size=1000,680"};
+  std::vector<std::string> args = {"--headless",
+                                   "--disable-gpu",
+                                   "--disable-quic",
+                                   "--no-first-run",
+                                   "--disable-background-networking",
+                                   "--disable-component-update",
+                                   "--disable-sync",
+                                   "--user-data-dir=" + (folder / "profile").string(),
+                                   "--hide-scrollbars",
+                                   "--force-device-scale-factor=1",
+                                   "--force-color-profile=srgb",
+                                   "--window-size=1000,680"};
   if (::geteuid() == 0) args.push_back("--no-sandbox");  // its sandbox refuses to run as root
   args.insert(args.end(), extra.begin(), extra.end());
   return RunIn(folder.Path(), chromium, args, {}, 90);
@@ -101,7 +107,8 @@ bool DecodePng(const std::string& file, Image& image, std::string& reason) {
   std::vector<std::uint8_t> raw((stride + 1) * image.Height);
   uLongf rawSize = raw.size();
   if (uncompress(raw.data(), &rawSize, reinterpret_cast<const Bytef*>(compressed.data()),
-                 compressed.size()) != Z_OK || rawSize != raw.size()) {
+                 compressed.size()) != Z_OK ||
+      rawSize != raw.size()) {
     return reason = "broken image data", false;
   }
   std::vector<std::uint8_t> previous(stride, 0), line(stride);
@@ -112,8 +119,11 @@ bool DecodePng(const std::string& file, Image& image, std::string& reason) {
       const int a = x >= static_cast<std::size_t>(channels) ? line[x - channels] : 0;
       const int b = previous[x];
       const int c = x >= static_cast<std::size_t>(channels) ? previous[x - channels] : 0;
-      const int predictor = in[0] == 1 ? a : in[0] == 2 ? b : in[0] == 3 ? (a + b) / 2
-                          : in[0] == 4 ? Paeth(a, b, c) : 0;
+      const int predictor = in[0] == 1   ? a
+                            : in[0] == 2 ? b
+                            : in[0] == 3 ? (a + b) / 2
+                            : in[0] == 4 ? Paeth(a, b, c)
+                                         : 0;
       line[x] = static_cast<std::uint8_t>(in[1 + x] + predictor);
     }
     for (int x = 0; x < image.Width; ++x) {
@@ -185,8 +195,8 @@ TEST(Browser, HtmlExportOfABulletinInHeadlessChromium) {
   ASSERT_GT(layout.Width, 400.0);
 
   // The pixels.
-  const RunResult shot = RunChromium(
-      work, {"--screenshot=" + (work / "page.png").string(), "file://" + (work / "page.html").string()});
+  const RunResult shot = RunChromium(work, {"--screenshot=" + (work / "page.png").string(),
+                                            "file://" + (work / "page.html").string()});
   ASSERT_EQ(shot.ExitCode, 0) << "the browser did not start: " << shot.Err;
   Image image;
   ASSERT_TRUE(DecodePng(ReadAll(work / "page.png"), image, reason)) << reason;
@@ -225,8 +235,9 @@ TEST(Browser, HtmlExportOfABulletinInHeadlessChromium) {
   bool found = false;
   for (int y = 0; y < cellHeight && !found; ++y) {
     for (int x = 0; x < cellWidth && !found; ++x) {
-      found = image.Colour(static_cast<int>(layout.Left + (tColumn - 1) * cellWidth) + x,
-                           static_cast<int>(layout.Top + (tRow - 1) * cellHeight) + y) == foreground;
+      found =
+          image.Colour(static_cast<int>(layout.Left + (tColumn - 1) * cellWidth) + x,
+                       static_cast<int>(layout.Top + (tRow - 1) * cellHeight) + y) == foreground;
     }
   }
   EXPECT_TRUE(found) << "no pixel of " << foreground << " in the T at row " << tRow;

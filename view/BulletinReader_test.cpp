@@ -55,9 +55,12 @@ TEST(DecodeBulletin, PipesThatBeginNoCode) {
 }
 
 TEST(DecodeBulletin, OnlyCrLfEndsARowAndTheEightyFirstCharacterWraps) {
-  EXPECT_EQ(Read("@7a\rb\nc\r\nd"),
-            PageWith({{1, 1, 'a', 7}, {1, 2, '\r', 7}, {1, 3, 'b', 7}, {1, 4, '\n', 7},
-                      {1, 5, 'c', 7}, {2, 1, 'd', 7}}));
+  EXPECT_EQ(Read("@7a\rb\nc\r\nd"), PageWith({{1, 1, 'a', 7},
+                                              {1, 2, '\r', 7},
+                                              {1, 3, 'b', 7},
+                                              {1, 4, '\n', 7},
+                                              {1, 5, 'c', 7},
+                                              {2, 1, 'd', 7}}));
   const std::string full(80, '=');
   ScreenPage wrapped = Read("@7" + full + "\r\nx");
   EXPECT_EQ(wrapped.Char(1, 80), '=');
@@ -96,9 +99,15 @@ TEST(DecodeBulletin, RefusesWhatNoBulletinHolds) {
 TEST(DecodeBulletin, ReadsBackWhatTheBulletinWriterWrote) {
   // Blanks inside rows, a blank row, trailing blanks in other colours, column 80 (never
   // written), a pipe before a letter and control bytes.
-  ScreenPage page = PageWith({{1, 1, 'A', 0x1E}, {1, 5, ' ', 0x10}, {1, 9, ' ', 0x0F},
-                              {3, 2, '|', 0x0C}, {3, 3, 'x', 0x0C}, {3, 4, '\r', 0x8A},
-                              {3, 5, '\n', 0x07}, {4, 80, 'Z', 0x4F}, {25, 79, 0, 0x00}});
+  ScreenPage page = PageWith({{1, 1, 'A', 0x1E},
+                              {1, 5, ' ', 0x10},
+                              {1, 9, ' ', 0x0F},
+                              {3, 2, '|', 0x0C},
+                              {3, 3, 'x', 0x0C},
+                              {3, 4, '\r', 0x8A},
+                              {3, 5, '\n', 0x07},
+                              {4, 80, 'Z', 0x4F},
+                              {25, 79, 0, 0x00}});
   std::string file(MaxBulletinBytes, '\0');
   file.resize(EncodeBulletin(page, file.data()));
   ScreenPage shown;

@@ -37,7 +37,8 @@ ScreenPage GoldenPage() {
   }
   Write(page, 2, 1, "Backgrounds ", 0x07);
   for (int colour = 0; colour < 8; ++colour) {
-    Write(page, 2, 13 + 2 * colour, " " + std::to_string(colour), static_cast<std::uint8_t>(colour << 4 | 0x0F));
+    Write(page, 2, 13 + 2 * colour, " " + std::to_string(colour),
+          static_cast<std::uint8_t>(colour << 4 | 0x0F));
   }
   Write(page, 3, 1, "Blink", 0x8E);
   Write(page, 3, 7, "on red", 0xCF);

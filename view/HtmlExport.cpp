@@ -45,11 +45,20 @@ std::string EscapeHtml(std::string_view text) {
   std::string out;
   for (char c : text) {
     switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      default: out += c;
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      default:
+        out += c;
     }
   }
   return out;
@@ -94,8 +103,8 @@ std::string RenderHtmlIndex(std::string_view title, const std::vector<IndexEntry
   out += "<style>\nbody{font-family:sans-serif;margin:2em}\n</style>\n</head>\n<body>\n";
   out += "<h1>" + EscapeHtml(title) + "</h1>\n<ul>\n";
   for (const IndexEntry& entry : entries) {
-    out += "<li><a href=\"" + EscapeHtml(entry.Link) + "\">" + EscapeHtml(entry.Label) +
-           "</a></li>\n";
+    out +=
+        "<li><a href=\"" + EscapeHtml(entry.Link) + "\">" + EscapeHtml(entry.Label) + "</a></li>\n";
   }
   out += "</ul>\n</body>\n</html>\n";
   return out;

@@ -51,7 +51,8 @@ TEST(RoundTrip, PagesOfTheFuzzGenerator) {
     for (char& byte : bytes) {
       byte = narrow ? "|1\r\n A\x1b\x07"[random() % 8] : static_cast<char>(random());
     }
-    if (narrow) for (std::size_t i = 1; i < bytes.size(); i += 2) bytes[i] = "\x07\x1e\x9f\x40"[random() % 4];
+    if (narrow)
+      for (std::size_t i = 1; i < bytes.size(); i += 2) bytes[i] = "\x07\x1e\x9f\x40"[random() % 4];
     const ScreenPage generated =
         MakeFuzzPage(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
     SCOPED_TRACE("page " + std::to_string(n));

@@ -8,13 +8,14 @@ namespace {
 
 std::uint32_t Number(const std::string& record, std::size_t offset, int width) {
   std::uint32_t value = 0;
-  for (int i = width - 1; i >= 0; --i) value = value * 256 + static_cast<std::uint8_t>(record[offset + i]);
+  for (int i = width - 1; i >= 0; --i)
+    value = value * 256 + static_cast<std::uint8_t>(record[offset + i]);
   return value;
 }
 
 TEST(Sauce, FieldsAtTheirOffsets) {
-  const std::string record =
-      EncodeSauce({.Title = "Top Users", .Date = "20261222", .FileSize = 0x012345, .IceColours = true});
+  const std::string record = EncodeSauce(
+      {.Title = "Top Users", .Date = "20261222", .FileSize = 0x012345, .IceColours = true});
   ASSERT_EQ(record.size(), 128u);
   EXPECT_EQ(record.substr(0, 7), "SAUCE00");
   EXPECT_EQ(record.substr(7, 35), "Top Users" + std::string(26, ' '));

@@ -24,7 +24,9 @@ bool DecodeScreenFile(std::string_view fileName, std::string_view bytes, ScreenP
   }
   if (bytes.substr(0, 2) == "@7") return DecodeBulletin(bytes, page, reason);
   if (bytes.substr(0, 2) == "\x1b[") return DecodeAns(bytes, page, reason);
-  reason = "neither a .MSG bulletin (it would start with \"@7\"), a 4000-byte .BIN screen nor "
-           "an ANSI file (" + std::to_string(bytes.size()) + " bytes)";
+  reason =
+      "neither a .MSG bulletin (it would start with \"@7\"), a 4000-byte .BIN screen nor "
+      "an ANSI file (" +
+      std::to_string(bytes.size()) + " bytes)";
   return false;
 }

@@ -4,6 +4,7 @@
 //   - starting ESC "[": an ANSI file as AnsFile.h writes it.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 

@@ -38,8 +38,10 @@ struct Output {
 
 bool ParseArguments(const std::vector<std::string>& args, Options& options, std::string& error) {
   const std::map<std::string_view, std::optional<std::string> Options::*> valued = {
-      {"--ans", &Options::Ans},         {"--html", &Options::Html},
-      {"--ans-dir", &Options::AnsDir},  {"--html-dir", &Options::HtmlDir},
+      {"--ans", &Options::Ans},
+      {"--html", &Options::Html},
+      {"--ans-dir", &Options::AnsDir},
+      {"--html-dir", &Options::HtmlDir},
       {"--title", &Options::Title}};
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
@@ -95,7 +97,11 @@ std::string SauceTitle(std::string_view utf8) {
   std::string title;
   for (std::size_t at = 0; at < utf8.size() && title.size() < SauceTitleWidth;) {
     const auto lead = static_cast<unsigned char>(utf8[at]);
-    const int length = lead < 0x80 ? 1 : lead >> 5 == 6 ? 2 : lead >> 4 == 14 ? 3 : lead >> 3 == 30 ? 4 : 0;
+    const int length = lead < 0x80       ? 1
+                       : lead >> 5 == 6  ? 2
+                       : lead >> 4 == 14 ? 3
+                       : lead >> 3 == 30 ? 4
+                                         : 0;
     char32_t codePoint = length == 1 ? lead : lead & (0x3F >> length);
     bool whole = length > 0 && at + length <= utf8.size();
     for (int i = 1; whole && i < length; ++i) {
@@ -135,7 +141,8 @@ class Run {
   void Plan(const Options& options, const std::vector<Input>& inputs) {
     const BitSeven bitSeven = options.Ice ? BitSeven::BrightBackground : BitSeven::Blink;
     const auto titleOf = [&](const Input& input, bool ofSeveral) {
-      if (!options.Title) return ofSeveral ? input.Name : std::filesystem::path(input.Path).filename().string();
+      if (!options.Title)
+        return ofSeveral ? input.Name : std::filesystem::path(input.Path).filename().string();
       return ofSeveral ? *options.Title + " - " + input.Name : *options.Title;
     };
     const auto ansOf = [&](const Input& input, bool ofSeveral) {
@@ -145,13 +152,14 @@ class Run {
     };
     if (options.Ans) Outputs_.push_back({*options.Ans, ansOf(inputs[0], false)});
     if (options.Html) {
-      Outputs_.push_back({*options.Html, RenderHtml(inputs[0].Page, titleOf(inputs[0], false),
-                                                    bitSeven)});
+      Outputs_.push_back(
+          {*options.Html, RenderHtml(inputs[0].Page, titleOf(inputs[0], false), bitSeven)});
     }
     if (options.AnsDir) {
       for (const Input& input : inputs) {
-        Outputs_.push_back({(std::filesystem::path(*options.AnsDir) / (input.Name + ".ANS")).string(),
-                            ansOf(input, true)});
+        Outputs_.push_back(
+            {(std::filesystem::path(*options.AnsDir) / (input.Name + ".ANS")).string(),
+             ansOf(input, true)});
       }
     }
     if (options.HtmlDir) {
@@ -215,18 +223,19 @@ int RunView(const std::vector<std::string>& args, FileSystem& files, const std::
   Run run(files, today, streams);
   std::vector<Input> inputs(options.Files.size());
   bool allRead = true;
-  for (std::size_t i = 0; i < inputs.size(); ++i) allRead = run.Read(options.Files[i], inputs[i]) && allRead;
+  for (std::size_t i = 0; i < inputs.size(); ++i)
+    allRead = run.Read(options.Files[i], inputs[i]) && allRead;
   if (!allRead) return ViewBadInput;
 
   run.Plan(options, inputs);
   if (!run.OutputsDistinct()) return ViewBadInput;
-  const bool toTerminal = !options.Text && !options.Ans && !options.Html && !options.AnsDir &&
-                          !options.HtmlDir;
+  const bool toTerminal =
+      !options.Text && !options.Ans && !options.Html && !options.AnsDir && !options.HtmlDir;
   for (const Input& input : inputs) {
     if (options.Text) streams.Out += RenderPlainText(input.Page);
     if (toTerminal) {
-      streams.Out += RenderForTerminal(input.Page,
-                                       options.Ice ? BitSeven::BrightBackground : BitSeven::Blink);
+      streams.Out +=
+          RenderForTerminal(input.Page, options.Ice ? BitSeven::BrightBackground : BitSeven::Blink);
     }
   }
   return run.WriteAll() ? ViewOk : ViewBadInput;

@@ -1,7 +1,6 @@
 // rankora-view as a sysop runs it: the real binary in a temporary folder.
-#include <sys/stat.h>
-
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <string>
@@ -26,20 +25,24 @@ TEST(ViewCommand, BadInputsSayWhatAndWriteNothing) {
   const struct {
     std::string Name, Bytes, Error;
   } cases[] = {
-      {"NOTE.TXT", "hello\r\n", "NOTE.TXT: neither a .MSG bulletin (it would start with \"@7\"), a "
-                                "4000-byte .BIN screen nor an ANSI file (7 bytes)"},
-      {"SHORT.BIN", std::string(3999, 'x'), "SHORT.BIN: neither a .MSG bulletin (it would start "
-                                            "with \"@7\"), a 4000-byte .BIN screen nor an ANSI file "
-                                            "(3999 bytes)"},
-      {"DIGITS.MSG", "@7|015Top\r\n|0x5x", "DIGITS.MSG: line 2: colour code \"|0x5\" is not \"|\" "
-                                           "and three digits"},
+      {"NOTE.TXT", "hello\r\n",
+       "NOTE.TXT: neither a .MSG bulletin (it would start with \"@7\"), a "
+       "4000-byte .BIN screen nor an ANSI file (7 bytes)"},
+      {"SHORT.BIN", std::string(3999, 'x'),
+       "SHORT.BIN: neither a .MSG bulletin (it would start "
+       "with \"@7\"), a 4000-byte .BIN screen nor an ANSI file "
+       "(3999 bytes)"},
+      {"DIGITS.MSG", "@7|015Top\r\n|0x5x",
+       "DIGITS.MSG: line 2: colour code \"|0x5\" is not \"|\" "
+       "and three digits"},
       {"HIGH.MSG", "@7|256Top", "HIGH.MSG: line 1: colour code \"|256\" is above 255"},
       {"LONG.MSG", "@7" + rows, "LONG.MSG: line 26: the text runs past row 25"},
       {"WIDE.MSG", "@7" + std::string(2001, 'w'), "WIDE.MSG: line 1: the text runs past row 25"},
       {"BAD.ANS", "\x1b[0m\x1b[10C", "BAD.ANS: byte 4: unknown escape sequence ESC[10C"},
-      {"FOUR.MSG", std::string(4000, ' '), "FOUR.MSG: neither a .MSG bulletin (it would start with "
-                                           "\"@7\"), a 4000-byte .BIN screen nor an ANSI file (4000 "
-                                           "bytes)"},
+      {"FOUR.MSG", std::string(4000, ' '),
+       "FOUR.MSG: neither a .MSG bulletin (it would start with "
+       "\"@7\"), a 4000-byte .BIN screen nor an ANSI file (4000 "
+       "bytes)"},
       {"MISSING.MSG", "", "Cannot read MISSING.MSG: no such file."},
       {"LOCKED.MSG", "@7fine", "Cannot read LOCKED.MSG: no permission to read it."},
       {"FOLDER.MSG", "", "Cannot read FOLDER.MSG: it is a folder."},
@@ -79,9 +82,11 @@ TEST(ViewCommand, BadInputsSayWhatAndWriteNothing) {
 TEST(ViewCommand, UsageErrors) {
   TempFolder folder;
   WriteAll(folder / "A.MSG", "@7a");
-  const std::vector<std::string> commands[] = {
-      {}, {"--ans"}, {"--bogus", "A.MSG"}, {"--ans", "x.ans", "A.MSG", "A.MSG"},
-      {"--html-dir", "."}};
+  const std::vector<std::string> commands[] = {{},
+                                               {"--ans"},
+                                               {"--bogus", "A.MSG"},
+                                               {"--ans", "x.ans", "A.MSG", "A.MSG"},
+                                               {"--html-dir", "."}};
   for (const auto& args : commands) {
     const RunResult result = RunIn(folder.Path(), ViewBinary(), args);
     EXPECT_EQ(result.ExitCode, 2);
@@ -113,22 +118,26 @@ TEST(ViewCommand, NightlyExportOfEveryBulletin) {
   const RunResult result = RunIn(folder, ViewBinary(), args);
   ASSERT_EQ(result.ExitCode, 0) << result.Err;
   EXPECT_EQ(result.Out + result.Err, "");
-  const std::vector<std::string> names = {"TOPCALL", "TOPDL", "TOPFILES", "TOPKB",
+  const std::vector<std::string> names = {"TOPCALL", "TOPDL",   "TOPFILES", "TOPKB",
                                           "TOPMSG",  "TOPPOST", "TOPUL"};
   std::vector<std::string> html = {"index.html"}, ans;
-  for (const std::string& name : names) html.push_back(name + ".html"), ans.push_back(name + ".ANS");
+  for (const std::string& name : names)
+    html.push_back(name + ".html"), ans.push_back(name + ".ANS");
   std::sort(html.begin(), html.end());
   EXPECT_EQ(FolderNames(folder / "web"), html);
   EXPECT_EQ(FolderNames(folder / "ans"), ans);
   const std::string index = ReadAll(folder / "web" / "index.html");
   EXPECT_NE(index.find("<title>Top users</title>"), std::string::npos);
   for (const std::string& name : names) {
-    EXPECT_NE(index.find("<a href=\"" + name + ".html\">" + name + "</a>"), std::string::npos) << name;
-    EXPECT_NE(ReadAll(folder / "web" / (name + ".html")).find("<title>Top users - " + name + "</title>"),
-              std::string::npos);
+    EXPECT_NE(index.find("<a href=\"" + name + ".html\">" + name + "</a>"), std::string::npos)
+        << name;
+    EXPECT_NE(
+        ReadAll(folder / "web" / (name + ".html")).find("<title>Top users - " + name + "</title>"),
+        std::string::npos);
     // One export by itself gives the same page as the nightly one.
-    const RunResult single = RunIn(folder, ViewBinary(), {"--title", "Top users - " + name, "--ans",
-                                                          "one.ans", "MISC/" + name + ".MSG"});
+    const RunResult single =
+        RunIn(folder, ViewBinary(),
+              {"--title", "Top users - " + name, "--ans", "one.ans", "MISC/" + name + ".MSG"});
     ASSERT_EQ(single.ExitCode, 0) << single.Err;
     EXPECT_EQ(ReadAll(folder / "one.ans"), ReadAll(folder / "ans" / (name + ".ANS"))) << name;
   }
@@ -151,12 +160,14 @@ TEST(ViewCommand, OutputsAreReplacedWholeOrNotAtAll) {
   ::chmod((folder / "page.html").c_str(), 0644);
   result = RunIn(folder.Path(), ViewBinary(), {"--html", "page.html", "A.MSG"});
   EXPECT_EQ(result.ExitCode, 0) << result.Err;
-  EXPECT_NE(ReadAll(folder / "page.html").find("<span class=\"fe b0\">new</span>"), std::string::npos);
+  EXPECT_NE(ReadAll(folder / "page.html").find("<span class=\"fe b0\">new</span>"),
+            std::string::npos);
   EXPECT_EQ(FolderNames(folder.Path()), (std::vector<std::string>{"A.MSG", "page.html"}))
       << "no temporary file left";
   result = RunIn(folder.Path(), ViewBinary(), {"--html", "gone/page.html", "A.MSG"});
   EXPECT_EQ(result.ExitCode, 1);
-  EXPECT_EQ(result.Err, "rankora-view: Cannot write gone/page.html: its folder gone does not exist.\n");
+  EXPECT_EQ(result.Err,
+            "rankora-view: Cannot write gone/page.html: its folder gone does not exist.\n");
 }
 
 TEST(ViewCommand, TwoFilesOfOneNameAreRefused) {
@@ -165,10 +176,41 @@ TEST(ViewCommand, TwoFilesOfOneNameAreRefused) {
   fs::create_directories(folder / "web");
   WriteAll(folder / "a" / "X.MSG", "@7a");
   WriteAll(folder / "X.MSG", "@7b");
-  const RunResult result = RunIn(folder.Path(), ViewBinary(), {"--html-dir", "web", "a/X.MSG", "X.MSG"});
+  const RunResult result =
+      RunIn(folder.Path(), ViewBinary(), {"--html-dir", "web", "a/X.MSG", "X.MSG"});
   EXPECT_EQ(result.ExitCode, 1);
-  EXPECT_EQ(result.Err, "rankora-view: web/X.html: two outputs would be written to this one file\n");
+  EXPECT_EQ(result.Err,
+            "rankora-view: web/X.html: two outputs would be written to this one file\n");
   EXPECT_EQ(FolderNames(folder / "web"), std::vector<std::string>{});
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ViewCommand, TheTitleGoesIntoTheSauceRecordInCodePage437) {
+  TempFolder folder;
+  WriteAll(folder / "A.MSG", "@7|015a");
+  const struct {
+    std::string Title, Stored;
+  } cases[] = {
+      {"Top » users", "Top \xAF users"},
+      {"Tøp ☺", "T?p \x01"},                          // no ø in code page 437
+      {"broken \xC3", "broken ?"},                    // a sequence cut short
+      {std::string(40, 'x'), std::string(35, 'x')},  // the field's width
+  };
+  for (const auto& c : cases) {
+    const RunResult result =
+        RunIn(folder.Path(), ViewBinary(), {"--title", c.Title, "--ans", "A.ANS", "A.MSG"});
+    ASSERT_EQ(result.ExitCode, 0) << result.Err;
+    const std::string file = ReadAll(folder / "A.ANS");
+    ASSERT_GE(file.size(), 128u);
+    EXPECT_EQ(file.substr(file.size() - 128 + 7, 35),
+              c.Stored + std::string(35 - c.Stored.size(), ' '));
+    const std::string date = file.substr(file.size() - 128 + 82, 8);
+    EXPECT_EQ(date.find_first_not_of("0123456789"), std::string::npos) << date;
+    EXPECT_EQ(date.substr(0, 2), "20");
+  }
 }
 
 }  // namespace

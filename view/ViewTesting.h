@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "app/Entry.h"
-#include "testing/ScriptedBackend.h"
 #include "platform/HostFileSystem.h"
+#include "testing/ScriptedBackend.h"
 #include "tests/RunBinary.h"
 #include "tools/SampleBoard.h"
 
