@@ -26,33 +26,41 @@ struct Pen {
   }
 };
 
-void AddParameter(std::string& parameters, int value) {
-  if (!parameters.empty()) parameters += ';';
-  parameters += std::to_string(value);
+/// The parameters of one SGR sequence, built without allocating: at most "0;1;5;3x;4x".
+class Parameters {
+ public:
+  void Add(int value) {
+    if (Size_ > 0) Text_[Size_++] = ';';
+    if (value >= 10) Text_[Size_++] = static_cast<char>('0' + value / 10);
+    Text_[Size_++] = static_cast<char>('0' + value % 10);
+  }
+  std::size_t Size() const { return Size_; }
+  std::string_view View() const { return {Text_, Size_}; }
+
+ private:
+  char Text_[16] = {};
+  std::size_t Size_ = 0;
+};
+
+/// The parameters that turn 'from' into 'to', leaving alone what they share; false when that
+/// cannot be done without a reset (bright or blink going off).
+bool StepParameters(const Pen& from, const Pen& to, Parameters& parameters) {
+  if (to.Bright && !from.Bright) parameters.Add(1);
+  if (to.Blink && !from.Blink) parameters.Add(5);
+  if (to.Foreground != from.Foreground) parameters.Add(30 + AnsiColourOf(to.Foreground));
+  if (to.Background != from.Background) parameters.Add(40 + AnsiColourOf(to.Background));
+  return !(from.Bright && !to.Bright) && !(from.Blink && !to.Blink);
 }
 
-/// The parameters from 'from' to 'to' without a reset, or "" with ok false when one is needed.
-std::string StepParameters(const Pen& from, const Pen& to, bool& ok) {
-  ok = !(from.Bright && !to.Bright) && !(from.Blink && !to.Blink);
-  std::string parameters;
-  if (to.Bright && !from.Bright) AddParameter(parameters, 1);
-  if (to.Blink && !from.Blink) AddParameter(parameters, 5);
-  if (to.Foreground != from.Foreground) AddParameter(parameters, 30 + AnsiColourOf(to.Foreground));
-  if (to.Background != from.Background) AddParameter(parameters, 40 + AnsiColourOf(to.Background));
-  return parameters;
-}
-
-/// The shortest SGR sequence that turns the pen 'from' into 'to' (they differ).
-std::string SgrChange(const Pen& from, const Pen& to) {
-  bool stepOk = false;
-  const std::string step = StepParameters(from, to, stepOk);
-  bool unused = false;
-  const std::string fromReset = "0" + [&] {
-    std::string rest = StepParameters(Pen{}, to, unused);
-    return rest.empty() ? rest : ";" + rest;
-  }();
-  const std::string& best = stepOk && step.size() <= fromReset.size() ? step : fromReset;
-  return "\x1b[" + best + "m";
+/// Appends the shortest SGR sequence that turns the pen 'from' into 'to'.
+void AppendSgrChange(std::string& out, const Pen& from, const Pen& to) {
+  Parameters step, fromReset;
+  const bool stepOk = StepParameters(from, to, step);
+  fromReset.Add(0);
+  StepParameters(Pen{}, to, fromReset);
+  out += "\x1b[";
+  out += stepOk && step.Size() <= fromReset.Size() ? step.View() : fromReset.View();
+  out += 'm';
 }
 
 /// One SGR parameter of the DOS set; false for any other.
@@ -132,7 +140,7 @@ std::string EncodeAns(const ScreenPage& original, SauceInfo sauce) {
     const int lastColumn = LastColumn(page, row);
     for (int column = 1; column <= lastColumn; ++column) {
       const Pen next = Pen::Of(page.Attr(row, column));
-      if (next.Attribute() != pen.Attribute()) out += SgrChange(pen, next);
+      if (next.Attribute() != pen.Attribute()) AppendSgrChange(out, pen, next);
       pen = next;
       out += static_cast<char>(page.Char(row, column));
     }

@@ -1,7 +1,6 @@
 #include "view/HtmlExport.h"
 
 #include <array>
-#include <cstdio>
 
 #include "console/Cp437.h"
 
@@ -31,18 +30,10 @@ constexpr std::string_view StyleStart =
     ".k{animation:blink 1s step-end infinite}\n"
     "@media (prefers-reduced-motion:reduce){.k{animation:none}}\n";
 
-std::string Hex(int value) {
-  char text[4];
-  std::snprintf(text, sizeof text, "%x", value);
-  return text;
-}
+char Hex(int digit) { return "0123456789abcdef"[digit & 15]; }
 
-}  // namespace
-
-std::string_view VgaColour(int colour) { return Palette[static_cast<std::size_t>(colour & 15)]; }
-
-std::string EscapeHtml(std::string_view text) {
-  std::string out;
+/// Appends text with &, <, > and " escaped.
+void AppendEscaped(std::string& out, std::string_view text) {
   for (char c : text) {
     switch (c) {
       case '&':
@@ -61,6 +52,15 @@ std::string EscapeHtml(std::string_view text) {
         out += c;
     }
   }
+}
+
+}  // namespace
+
+std::string_view VgaColour(int colour) { return Palette[static_cast<std::size_t>(colour & 15)]; }
+
+std::string EscapeHtml(std::string_view text) {
+  std::string out;
+  AppendEscaped(out, text);
   return out;
 }
 
@@ -70,10 +70,11 @@ std::string RenderHtml(const ScreenPage& page, std::string_view title, BitSeven 
   out += "<title>" + EscapeHtml(title) + "</title>\n";
   out += StyleStart;
   for (int colour = 0; colour < 16; ++colour) {
-    out += ".f" + Hex(colour) + "{color:" + std::string(VgaColour(colour)) + "}\n";
+    out += std::string(".f") + Hex(colour) + "{color:" + std::string(VgaColour(colour)) + "}\n";
   }
   for (int colour = 0; colour < (brightBackground ? 16 : 8); ++colour) {
-    out += ".b" + Hex(colour) + "{background:" + std::string(VgaColour(colour)) + "}\n";
+    out +=
+        std::string(".b") + Hex(colour) + "{background:" + std::string(VgaColour(colour)) + "}\n";
   }
   out += "</style>\n</head>\n<body>\n<div class=\"screen\">\n";
   for (int row = 1; row <= ScreenRows; ++row) {
@@ -83,13 +84,15 @@ std::string RenderHtml(const ScreenPage& page, std::string_view title, BitSeven 
       const std::uint8_t attribute = page.Attr(row, column);
       const int background = brightBackground ? attribute >> 4 : (attribute >> 4) & 7;
       const bool blink = !brightBackground && (attribute & 0x80) != 0;
-      out += "<span class=\"f" + Hex(attribute & 15) + " b" + Hex(background) +
-             (blink ? " k" : "") + "\">";
-      std::string text;
+      out += "<span class=\"f";
+      out += Hex(attribute & 15);
+      out += " b";
+      out += Hex(background);
+      out += blink ? " k\">" : "\">";
       for (; column <= ScreenColumns && page.Attr(row, column) == attribute; ++column) {
-        text += Cp437ToUtf8(page.Char(row, column));
+        AppendEscaped(out, Cp437ToUtf8(page.Char(row, column)));
       }
-      out += EscapeHtml(text) + "</span>";
+      out += "</span>";
     }
     out += "</div>\n";
   }
