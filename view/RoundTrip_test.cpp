@@ -71,8 +71,9 @@ TEST(RoundTrip, PagesOfTheFuzzGenerator) {
   EXPECT_GT(bulletinsCompared, 100);
 }
 
-TEST(RoundTrip, TheFuzzCheckCatchesAReaderThatLosesACell) {
-  // The oracle itself: a page and the page one cell off must not pass as equal.
+TEST(RoundTrip, TheGeneratorsOracleKnowsWhatABulletinCannotSay) {
+  // The oracle itself: a page a bulletin can carry is shown as it is; a pipe before a digit in
+  // one colour is a page no bulletin can carry.
   ScreenPage page;
   page.Fill(' ', 7);
   page.SetCell(ScreenPage::CellIndex(2, 5), 'q', 0x1A);
@@ -82,6 +83,11 @@ TEST(RoundTrip, TheFuzzCheckCatchesAReaderThatLosesACell) {
   page.SetCell(ScreenPage::CellIndex(2, 6), '|', 0x1A);
   page.SetCell(ScreenPage::CellIndex(2, 7), '4', 0x1A);
   EXPECT_FALSE(PageAsShown(page, shown)) << "a pipe before a digit reads as a colour code";
+  page.SetCell(ScreenPage::CellIndex(2, 7), '4', 0x1B);
+  ASSERT_TRUE(PageAsShown(page, shown)) << "in another colour a code comes between them";
+  std::string file(MaxBulletinBytes, '\0');
+  file.resize(EncodeBulletin(page, file.data()));
+  EXPECT_EQ(Decode("x.MSG", file), page);
   const std::string input = "@7ok";
   EXPECT_EQ(CheckViewInput(reinterpret_cast<const std::uint8_t*>(input.data()), input.size()), "");
 }
