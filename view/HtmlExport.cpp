@@ -10,8 +10,6 @@ constexpr std::array<std::string_view, 16> Palette = {
     "#000000", "#0000aa", "#00aa00", "#00aaaa", "#aa0000", "#aa00aa", "#aa5500", "#aaaaaa",
     "#555555", "#5555ff", "#55ff55", "#55ffff", "#ff5555", "#ff55ff", "#ffff55", "#ffffff"};
 
-// Cells 1.2em high and 0.6em wide in most monospace fonts: the 2:1 shape of the VGA cell.
-// Every span is an inline block of the full cell height, so backgrounds meet between rows.
 constexpr std::string_view PageStart =
     "<!DOCTYPE html>\n"
     "<html lang=\"en\">\n"
@@ -19,6 +17,8 @@ constexpr std::string_view PageStart =
     "<meta charset=\"utf-8\">\n"
     "<meta name=\"viewport\" content=\"width=device-width\">\n";
 
+// Cells 1.2em high and 0.6em wide in most monospace fonts: the 2:1 shape of the VGA cell.
+// Every span is an inline block of the full cell height, so backgrounds meet between rows.
 constexpr std::string_view StyleStart =
     "<style>\n"
     "body{margin:0;padding:16px;background:#000}\n"
