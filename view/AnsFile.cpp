@@ -145,7 +145,7 @@ std::string EncodeAns(const ScreenPage& original, SauceInfo sauce) {
       out += static_cast<char>(page.Char(row, column));
     }
     if (row == ScreenRows) break;
-    if (lastColumn == ScreenColumns) out += "\x1b[" + std::to_string(row) + ";80H";
+    if (lastColumn == ScreenColumns) out += AnsiCursorPosition(row, ScreenColumns);
     out += "\r\n";
   }
   out += Reset;
