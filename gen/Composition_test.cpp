@@ -62,7 +62,7 @@ TEST_F(HeaderCompositionTest, StacksSubBulletinsWithOneEmptyRowBetween) {
       "│ Up │",
       "└────┘",
       "",
-      " 1. BIG..................................... 123456",  // the K and the 7 lie past column 51
+      " 1. BIG................................... 1234567K",  // ends in column 51, the last copied
       " 2. <Nobody>................................ 0K",
       " 3. <Nobody>................................ 0K",
       "",

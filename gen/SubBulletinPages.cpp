@@ -1,12 +1,16 @@
 #include "gen/SubBulletinPages.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
 
 constexpr int KilobyteListCount = 2;  // lists A and B show a "K" after the value
-constexpr int DotsEndColumn = 44;
 constexpr int NameColumn = 5;
+// A value text of up to six characters starts in column 46 after a space in column 45; a longer
+// one ends in column 51, the last that a bulletin shows, so that no digit is ever lost.
+constexpr int LastShownColumn = 51;
+constexpr int ShortValueWidth = 6;
 
 void PutStyled(ScreenPage& page, PageCursor& cursor, const HeaderStyle& style, int part) {
   const auto i = static_cast<std::size_t>(part);
@@ -20,28 +24,6 @@ void PutEdgeRow(ScreenPage& page, PageCursor& cursor, const HeaderStyle& style, 
   PutStyled(page, cursor, style, first);
   for (int i = 0; i < width; ++i) PutStyled(page, cursor, style, first + 1);
   PutStyled(page, cursor, style, first + 2);
-}
-
-void DrawRankedLine(ScreenPage& page, PageCursor& cursor, const ConfigRecord& config, int s,
-                    int rank, const TopEntry& entry) {
-  char text[16];
-  cursor.Attribute = config.RankColor;
-  const int rankLength = std::snprintf(text, sizeof text, "%2d. ", rank);
-  PutText(page, cursor, {text, static_cast<std::size_t>(rankLength)});
-
-  cursor.Attribute = config.NameColor;
-  const std::string_view name = entry.Name.View();
-  PutText(page, cursor, name);
-
-  cursor.Attribute = config.PointColor;
-  const int dots = DotsEndColumn - (NameColumn - 1) - static_cast<int>(name.size());
-  for (int i = 0; i < dots; ++i) PutChar(page, cursor, '.');
-
-  cursor.Attribute = config.ScoreColor;
-  PutChar(page, cursor, ' ');
-  const int valueLength = FormatValue(entry, s, text);
-  PutText(page, cursor, {text, static_cast<std::size_t>(valueLength)});
-  PutTextLine(page, cursor, s <= KilobyteListCount ? "K" : "");
 }
 
 }  // namespace
@@ -70,6 +52,29 @@ void DrawHeaderBox(ScreenPage& page, PageCursor& cursor, const HeaderStyle& styl
   cursor.Row = static_cast<std::uint8_t>(r0 + 4);
 }
 
+void DrawRankedLine(ScreenPage& page, PageCursor& cursor, const ConfigRecord& config, int rank,
+                    std::string_view name, std::string_view value) {
+  char rankText[16];
+  cursor.Attribute = config.RankColor;
+  const int rankLength = std::snprintf(rankText, sizeof rankText, "%2d. ", rank);
+  PutText(page, cursor, {rankText, static_cast<std::size_t>(rankLength)});
+
+  // Columns NameColumn up to the space before the value hold the name and the dots; a name
+  // that would reach the space gives way to the value.
+  const int width = std::max(static_cast<int>(value.size()), ShortValueWidth);
+  const int room = std::max(LastShownColumn - width - NameColumn, 0);
+  name = name.substr(0, static_cast<std::size_t>(room));
+  cursor.Attribute = config.NameColor;
+  PutText(page, cursor, name);
+
+  cursor.Attribute = config.PointColor;
+  for (int i = static_cast<int>(name.size()); i < room; ++i) PutChar(page, cursor, '.');
+
+  cursor.Attribute = config.ScoreColor;
+  PutChar(page, cursor, ' ');
+  PutTextLine(page, cursor, value);
+}
+
 void RenderSubBulletinPages(const ConfigRecord& config, const TopLists& lists,
                             SubBulletinPages& pages, PageCursor& cursor) {
   const HeaderStyle& style = HeaderStyleFor(config.HeaderNumber);
@@ -80,7 +85,12 @@ void RenderSubBulletinPages(const ConfigRecord& config, const TopLists& lists,
     DrawHeaderBox(page, cursor, style, config.Title[static_cast<std::size_t>(s - 1)].View());
     const int n = ListBound(config, s);
     for (int j = 1; j <= n; ++j) {
-      DrawRankedLine(page, cursor, config, s, j, list.Entries[static_cast<std::size_t>(j - 1)]);
+      const TopEntry& entry = list.Entries[static_cast<std::size_t>(j - 1)];
+      char value[17];  // FormatValue's 16 bytes and the K
+      int length = FormatValue(entry, s, value);
+      if (s <= KilobyteListCount) value[length++] = 'K';
+      DrawRankedLine(page, cursor, config, j, entry.Name.View(),
+                     {value, static_cast<std::size_t>(length)});
     }
   }
 }

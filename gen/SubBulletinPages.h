@@ -26,6 +26,13 @@ using SubBulletinPages = std::array<ScreenPage, SubBulletinCount>;  ///< page s 
 /// column, four rows down.
 void DrawHeaderBox(ScreenPage& page, PageCursor& cursor, const HeaderStyle& style,
                    std::string_view title);
+/// Ranked line of the given rank on the cursor's row from column 1, then the cursor to column 1
+/// of the next row. value is the whole value text (with its "K" in lists A and B), at most 46
+/// characters. Up to six characters it starts in column 46 after the dots; a longer one ends in
+/// column 51, the dots shrink (to none) and a name that would reach the space before the value
+/// keeps only its first 46 - width characters, so that a bulletin's 51 columns show every digit.
+void DrawRankedLine(ScreenPage& page, PageCursor& cursor, const ConfigRecord& config, int rank,
+                    std::string_view name, std::string_view value);
 /// Draws all seven pages.
 void RenderSubBulletinPages(const ConfigRecord& config, const TopLists& lists,
                             SubBulletinPages& pages, PageCursor& cursor);

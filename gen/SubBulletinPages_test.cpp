@@ -156,11 +156,81 @@ TEST_F(SubBulletinPagesTest, ValuesStartInColumn46WhateverTheName) {
   EXPECT_EQ(RowTrimmed(Pages[6], 6), " 2. <Nobody>................................ 0.00");
 }
 
-TEST_F(SubBulletinPagesTest, LongValuesRunPastColumn51OnThePage) {
-  SetEntry(2, 1, "BIG", 1234567);
-  const ScreenPage& page = Render(2);
-  EXPECT_EQ(RowTrimmed(page, 5), " 1. BIG..................................... 1234567K");
-  EXPECT_EQ(RowText(page, 5, 53, 53), "K");
+constexpr const char* Name36 = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+
+struct ValueCase {
+  int List;
+  const char* Name;
+  std::int32_t Value;  // lists A and B
+  std::uint16_t Posts, Calls;  // list G
+  const char* Line;   // columns 1 to 51
+  const char* Attrs;  // their attributes
+};
+
+// Up to six characters a value starts in column 46; a longer one ends in column 51, the dots give
+// way to it first, then the end of the name. No digit and no K is ever lost.
+const ValueCase ValueCases[] = {
+    {1, "AL", 99999, 0, 0, " 1. AL...................................... 99999K", "02*4 0A*2 08*38 0F*7"},
+    {1, Name36, 99999, 0, 0, " 1. ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789.... 99999K", "02*4 0A*36 08*4 0F*7"},
+    {1, "AL", 999999, 0, 0, " 1. AL..................................... 999999K", "02*4 0A*2 08*37 0F*8"},
+    {1, Name36, 999999, 0, 0, " 1. ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789... 999999K", "02*4 0A*36 08*3 0F*8"},
+    {2, "AL", 1048576, 0, 0, " 1. AL.................................... 1048576K", "02*4 0A*2 08*36 0F*9"},
+    {2, Name36, 1048576, 0, 0, " 1. ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789.. 1048576K", "02*4 0A*36 08*2 0F*9"},
+    {1, "AL", 12345678, 0, 0, " 1. AL................................... 12345678K", "02*4 0A*2 08*35 0F*10"},
+    {1, Name36, 12345678, 0, 0, " 1. ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789. 12345678K", "02*4 0A*36 08*1 0F*10"},
+    {2, "AL", 123456789, 0, 0, " 1. AL.................................. 123456789K", "02*4 0A*2 08*34 0F*11"},
+    {2, Name36, 123456789, 0, 0, " 1. ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789 123456789K", "02*4 0A*36 0F*11"},
+    {1, "AL", 2147483647, 0, 0, " 1. AL................................. 2147483647K", "02*4 0A*2 08*33 0F*12"},
+    {1, Name36, 2147483647, 0, 0, " 1. ABCDEFGHIJKLMNOPQRSTUVWXYZ012345678 2147483647K", "02*4 0A*35 0F*12"},
+    {7, "AL", 0, 65535, 100, " 1. AL...................................... 655.35", "02*4 0A*2 08*38 0F*7"},
+    {7, Name36, 0, 65535, 100, " 1. ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789.... 655.35", "02*4 0A*36 08*4 0F*7"},
+    {7, "AL", 0, 65535, 10, " 1. AL..................................... 6553.50", "02*4 0A*2 08*37 0F*8"},
+    {7, Name36, 0, 65535, 10, " 1. ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789... 6553.50", "02*4 0A*36 08*3 0F*8"},
+    {7, "AL", 0, 65535, 1, " 1. AL.................................... 65535.00", "02*4 0A*2 08*36 0F*9"},
+    {7, Name36, 0, 65535, 1, " 1. ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789.. 65535.00", "02*4 0A*36 08*2 0F*9"},
+};
+
+TEST_F(SubBulletinPagesTest, LongValuesEndInColumn51AndKeepEveryDigit) {
+  for (const ValueCase& c : ValueCases) {
+    SCOPED_TRACE(std::string("list ") + static_cast<char>('A' + c.List - 1) + ": " + c.Line);
+    InitTopLists(Lists);
+    SetEntry(c.List, 1, c.Name, c.Value, c.Posts, c.Calls);
+    const ScreenPage& page = Render(c.List);
+    EXPECT_EQ(RowText(page, 5, 1, 51), c.Line);
+    EXPECT_EQ(AttrRuns(page, 5, 1, 51), c.Attrs);
+    EXPECT_EQ(AttrRuns(page, 5, 52, 80), "00*29");  // nothing beyond what a bulletin shows
+    EXPECT_EQ(RowText(page, 6, 1, 12), " 2. <Nobody>");  // the next line starts below it
+  }
+}
+
+// Values wider than the counters of a 1567-byte board hold, up to the 11 characters of a 32-bit
+// counter with its K: the rule is the same for any width.
+TEST_F(SubBulletinPagesTest, RankedLinesOfAnyValueWidthEndInColumn51) {
+  const struct {
+    const char* Name;
+    const char* Value;
+    const char* Line;
+  } cases[] = {
+      {"AL", "123456.00", " 1. AL................................... 123456.00"},
+      {Name36, "123456.00", " 1. ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789. 123456.00"},
+      {"AL", "1234567.00", " 1. AL.................................. 1234567.00"},
+      {Name36, "1234567.00", " 1. ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789 1234567.00"},
+      {"AL", "12345678.00", " 1. AL................................. 12345678.00"},
+      {Name36, "12345678.00", " 1. ABCDEFGHIJKLMNOPQRSTUVWXYZ012345678 12345678.00"},
+      {Name36, "4294967295K", " 1. ABCDEFGHIJKLMNOPQRSTUVWXYZ012345678 4294967295K"},
+      {"", "123456789012", " 1. .................................. 123456789012"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Line);
+    ScreenPage page = ClearedPage();
+    Cursor.Row = 9;
+    Cursor.Column = 1;
+    DrawRankedLine(page, Cursor, Config, 1, c.Name, c.Value);
+    EXPECT_EQ(RowTrimmed(page, 9), c.Line);
+    EXPECT_EQ(AttrRuns(page, 9, 52, 80), "00*29");
+    EXPECT_EQ(Cursor.Row, 10);
+    EXPECT_EQ(Cursor.Column, 1);
+  }
 }
 
 TEST_F(SubBulletinPagesTest, BoundZeroDrawsOnlyTheBox) {
