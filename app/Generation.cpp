@@ -5,6 +5,7 @@
 
 #include "app/Refusal.h"
 #include "app/StartupScreen.h"
+#include "data/SettingsLock.h"
 #include "gen/BulletinFile.h"
 #include "gen/Composition.h"
 
@@ -125,6 +126,10 @@ int RunGeneration(Program& program) {
   std::unique_ptr<InputFile> users;
   const LoadResult open = OpenUserFile(files, program.Bbs, users);
   if (!open.Ok()) return Refuse(program, open.Message);
+  // Held until the run ends: another run waits for the bulletins to be written.
+  std::unique_ptr<FileLock> lock;
+  std::string lockMessage;
+  if (!LockSettings(files, lock, lockMessage)) return Refuse(program, lockMessage);
 
   Console& con = program.Con;
   con.ShowScreenImage(StartupScreen());

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 
+#include "data/SettingsLock.h"
+
 namespace {
 
 // RANKORA.XY: for bulletin b = 1..7 the four bytes X, Y of F, then X, Y of G.
@@ -94,6 +96,11 @@ LoadResult LoadConfig(FileSystem& files, ConfigRecord& config) {
 }
 
 bool SaveConfig(FileSystem& files, const ConfigRecord& config, std::string& message) {
+  std::unique_ptr<FileLock> lock;
+  if (!LockSettings(files, lock, message)) {
+    message = NotSaved(message);
+    return false;
+  }
   std::string configPath;
   std::string companionPath;
   if (!files.ResolveForWrite(ConfigFileName, configPath, message) ||

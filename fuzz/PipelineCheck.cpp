@@ -101,6 +101,15 @@ class CheckingFiles : public FileSystem {
     Written.insert(std::string(text));
     return true;
   }
+  std::unique_ptr<FileLock> LockFile(const std::string& hostPath, int timeoutSeconds,
+                                     std::string& message) override {
+    CheckHostPath(hostPath);
+    return Inner_.LockFile(hostPath, timeoutSeconds, message);
+  }
+  void RemoveLeftoverTemps(const std::string& hostPath) override {
+    CheckHostPath(hostPath);
+    Inner_.RemoveLeftoverTemps(hostPath);
+  }
 
  private:
   /// The host's calls end a path at its first NUL byte, so such a path names another file.

@@ -62,6 +62,7 @@ std::size_t EncodeBulletin(const ScreenPage& page, char* out) {
 bool WriteBulletinFile(FileSystem& files, const ScreenPage& page, std::string_view dosName,
                        std::string& hostPath, std::string& message) {
   if (!files.ResolveForWrite(dosName, hostPath, message)) return false;
+  files.RemoveLeftoverTemps(hostPath);
   std::array<char, MaxBulletinBytes> text;
   const std::size_t length = EncodeBulletin(page, text.data());
   return files.ReplaceFile(hostPath, {reinterpret_cast<const std::uint8_t*>(text.data()), length},

@@ -16,6 +16,8 @@ inline constexpr std::size_t MaxBulletinBytes = 2 + 25 * (79 * 5 + 2);
 /// The bytes of the file for page; writes into out (MaxBulletinBytes) and returns the length.
 std::size_t EncodeBulletin(const ScreenPage& page, char* out);
 /// Replaces the file named by dosName (BulletinDir + name + ".MSG") atomically. hostPath receives
-/// the host file written. false, with a message naming the file, on any failure.
+/// the host file written. false, with a message naming the file, on any failure. The temporary
+/// files of this bulletin that a killed run left behind are removed first: the caller holds the
+/// settings lock (SettingsLock.h), so no other run is writing it.
 bool WriteBulletinFile(FileSystem& files, const ScreenPage& page, std::string_view dosName,
                        std::string& hostPath, std::string& message);

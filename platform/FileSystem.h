@@ -19,6 +19,12 @@ class InputFile {
   virtual long long Read(std::span<std::uint8_t> buffer) = 0;
 };
 
+/// An exclusive lock on a file, held until destroyed.
+class FileLock {
+ public:
+  virtual ~FileLock() = default;
+};
+
 struct FileInfo {
   bool Exists = false;
   bool IsFolder = false;
@@ -50,6 +56,14 @@ class FileSystem {
   /// message naming the file.
   virtual bool ReplaceFile(const std::string& hostPath, std::span<const std::uint8_t> bytes,
                            std::string& message) = 0;
+  /// Takes an exclusive lock on an existing file, waiting up to timeoutSeconds while another
+  /// process holds one. nullptr on failure, with a message naming the file and, when it can be
+  /// told, the process that holds the lock.
+  virtual std::unique_ptr<FileLock> LockFile(const std::string& hostPath, int timeoutSeconds,
+                                             std::string& message) = 0;
+  /// Removes the temporary files that a replace of hostPath leaves behind when the process dies
+  /// between its write and its rename. Only safe while no other process replaces that file.
+  virtual void RemoveLeftoverTemps(const std::string& hostPath) = 0;
 };
 
 /// Reads up to maxBytes from the start of an open file; false, with a message naming hostPath,

@@ -3,7 +3,8 @@
 // entry named "C:" or "c:" in the current folder, normally a link the sysop makes with
 // `ln -s /srv/bbs C:`. A file is replaced atomically: written to a new temporary file
 // ".NAME.tmpXXXXXX" in its folder, flushed to the disk, then renamed over the old one, so a
-// crash or a full disk never leaves a truncated file. A file or folder whose owner write bit is
+// crash or a full disk never leaves a truncated file. The new file keeps the owner, group and
+// mode of the old one, and a symbolic link is replaced at the file it leads to, so the link stays. A file or folder whose owner write bit is
 // clear counts as read-only and is never replaced, even for root; a file whose owner read bit is
 // clear counts as unreadable, likewise.
 #pragma once
@@ -34,6 +35,9 @@ class FileOps {
   virtual bool Close(Handle handle, std::string& reason);
   virtual bool Rename(const std::string& from, const std::string& to, std::string& reason);
   virtual void Remove(const std::string& path);
+  /// Gives the new file the owner and group of the file it replaces, as far as the process may
+  /// (root may; anyone may keep a group of their own); what it may not is left as it is.
+  virtual void KeepOwner(Handle handle, long long owner, long long group);
 
  private:
   unsigned TempCounter_ = 0;
@@ -53,6 +57,10 @@ class HostFileSystem : public FileSystem, private DirectoryView {
   std::unique_ptr<InputFile> OpenRead(const std::string& hostPath, std::string& message) override;
   bool ReplaceFile(const std::string& hostPath, std::span<const std::uint8_t> bytes,
                    std::string& message) override;
+  /// flock(2), polled; the holder is looked up in /proc/locks.
+  std::unique_ptr<FileLock> LockFile(const std::string& hostPath, int timeoutSeconds,
+                                     std::string& message) override;
+  void RemoveLeftoverTemps(const std::string& hostPath) override;
 
  private:
   EntryKind KindOf(const std::string& hostPath) override;

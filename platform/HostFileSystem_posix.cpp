@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/DosPath.h"
 #include "platform/HostFileSystem.h"
 
 namespace {
@@ -24,6 +25,36 @@ std::string FolderOf(const std::string& path) {
 std::string NameOf(const std::string& path) {
   const std::size_t slash = path.rfind('/');
   return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+/// Where a file named by path really lies: a symbolic link is followed, link by link, to the
+/// path it finally names (which may not exist yet). false when the links form a loop.
+bool FollowLinks(std::string path, std::string& target) {
+  for (int hops = 0; hops < 40; ++hops) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) {
+      target = path;
+      return true;
+    }
+    std::string next(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 255) + 1, '\0');
+    const ssize_t length = ::readlink(path.c_str(), next.data(), next.size());
+    if (length < 0) return false;
+    next.resize(static_cast<std::size_t>(length));
+    if (!next.empty() && next.front() != '/' && path.find('/') != std::string::npos) {
+      next = FolderOf(path) + "/" + next;
+    }
+    path = next;
+  }
+  return false;
+}
+
+/// Why a name that is a symbolic link cannot be opened; empty when it is no such link.
+std::string BrokenLinkReason(const std::string& path) {
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return {};
+  std::string target;
+  if (!FollowLinks(path, target)) return "it is a symbolic link in a loop of links";
+  return "it is a symbolic link to " + target + ", which does not exist";
 }
 
 class PosixInput : public InputFile {
@@ -117,6 +148,14 @@ bool FileOps::Rename(const std::string& from, const std::string& to, std::string
 
 void FileOps::Remove(const std::string& path) { ::unlink(path.c_str()); }
 
+void FileOps::KeepOwner(Handle handle, long long owner, long long group) {
+  // Only root may give a file away; anyone may keep a group of their own. What cannot be kept
+  // is left as the run made it.
+  const int fd = static_cast<int>(handle);
+  if (::fchown(fd, static_cast<uid_t>(owner), static_cast<gid_t>(group)) == 0) return;
+  if (::fchown(fd, static_cast<uid_t>(-1), static_cast<gid_t>(group)) != 0) return;
+}
+
 HostFileSystem::HostFileSystem(std::string currentFolder, FileOps* ops)
     : CurrentFolder_(std::move(currentFolder)), Ops_(ops ? *ops : OwnOps_) {}
 
@@ -132,7 +171,10 @@ bool HostFileSystem::ResolveForWrite(std::string_view dosName, std::string& host
 
 EntryKind HostFileSystem::KindOf(const std::string& hostPath) {
   struct stat st {};
-  if (::stat(hostPath.empty() ? "." : hostPath.c_str(), &st) != 0) return EntryKind::None;
+  if (::stat(hostPath.empty() ? "." : hostPath.c_str(), &st) != 0) {
+    return ::lstat(hostPath.c_str(), &st) == 0 && S_ISLNK(st.st_mode) ? EntryKind::BrokenLink
+                                                                       : EntryKind::None;
+  }
   return S_ISDIR(st.st_mode) ? EntryKind::Folder : EntryKind::File;
 }
 
@@ -166,7 +208,10 @@ std::unique_ptr<InputFile> HostFileSystem::OpenRead(const std::string& hostPath,
   };
   struct stat st {};
   if (::stat(hostPath.c_str(), &st) != 0) {
-    return fail(errno == ENOENT ? "no such file" : ErrorText(errno));
+    const int error = errno;
+    const std::string broken = BrokenLinkReason(hostPath);
+    if (!broken.empty()) return fail(broken);
+    return fail(error == ENOENT ? "no such file" : ErrorText(error));
   }
   if (S_ISDIR(st.st_mode)) return fail("it is a folder");
   // Root reads anything; the sysop's "no read access" is the owner bit.
@@ -182,15 +227,22 @@ bool HostFileSystem::ReplaceFile(const std::string& hostPath, std::span<const st
     message = "Cannot write " + hostPath + ": " + reason + ".";
     return false;
   };
+  // A link the sysop made stays a link: the file it leads to is the one replaced.
+  std::string target;
+  if (!FollowLinks(hostPath, target)) return fail("it is a symbolic link in a loop of links");
   int keepMode = -1;
+  bool keepOwner = false;
   struct stat st {};
-  if (::stat(hostPath.c_str(), &st) == 0) {
+  if (::stat(target.c_str(), &st) == 0) {
     if (S_ISDIR(st.st_mode)) return fail("it is a folder");
     // The rename would go through for root; the sysop's read-only setting must not.
     if ((st.st_mode & S_IWUSR) == 0) return fail("it is read-only");
     keepMode = static_cast<int>(st.st_mode & 07777);
+    keepOwner = true;
   }
-  const std::string folder = FolderOf(hostPath);
+  const uid_t owner = st.st_uid;
+  const gid_t group = st.st_gid;
+  const std::string folder = FolderOf(target);
   if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
     return fail("its folder " + folder + " does not exist");
   }
@@ -199,9 +251,11 @@ bool HostFileSystem::ReplaceFile(const std::string& hostPath, std::span<const st
   FileOps::Handle handle = -1;
   std::string tempPath;
   std::string reason;
-  if (!Ops_.CreateTemp(hostPath, keepMode, handle, tempPath, reason)) {
+  if (!Ops_.CreateTemp(target, keepMode, handle, tempPath, reason)) {
     return fail("no temporary file could be made in " + folder + " (" + reason + ")");
   }
+  // The BBS may run as another user than the run: the new file keeps the old one's owner.
+  if (keepOwner) Ops_.KeepOwner(handle, owner, group);
   bool written = Ops_.Write(handle, bytes, reason) && Ops_.Sync(handle, reason);
   std::string closeReason;
   const bool closed = Ops_.Close(handle, closeReason);
@@ -213,9 +267,23 @@ bool HostFileSystem::ReplaceFile(const std::string& hostPath, std::span<const st
     Ops_.Remove(tempPath);
     return fail("the write failed (" + reason + "); the old file is unchanged");
   }
-  if (!Ops_.Rename(tempPath, hostPath, reason)) {
+  if (!Ops_.Rename(tempPath, target, reason)) {
     Ops_.Remove(tempPath);
     return fail("the rename failed (" + reason + "); the old file is unchanged");
   }
   return true;
+}
+
+void HostFileSystem::RemoveLeftoverTemps(const std::string& hostPath) {
+  std::string target;
+  if (!FollowLinks(hostPath, target)) return;
+  const std::string folder = FolderOf(target);
+  const std::string prefix = "." + NameOf(target) + ".tmp";
+  for (const std::string& name : NamesIn(folder == "." ? std::string() : folder)) {
+    if (name.compare(0, prefix.size(), prefix) != 0) continue;
+    const std::string path = JoinHostPath(folder == "." ? std::string() : folder, name);
+    struct stat st {};
+    // Only plain files: a folder or a link of that name is not one of ours.
+    if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) Ops_.Remove(path);
+  }
 }

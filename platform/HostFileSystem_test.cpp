@@ -1,13 +1,19 @@
 #include "platform/HostFileSystem.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <chrono>
 
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -32,7 +38,7 @@ class HostFolder : public ::testing::Test {
   void TearDown() override {
     // Read-only folders made by a test must not stop the clean-up.
     for (const auto& entry : fs::recursive_directory_iterator(Root)) {
-      if (entry.is_directory() && !entry.is_symlink()) {
+      if (!entry.is_symlink() && entry.is_directory()) {
         fs::permissions(entry.path(), fs::perms::owner_all, fs::perm_options::add);
       }
     }
@@ -153,6 +159,241 @@ TEST_F(HostFolder, ReplaceWritesTheBytesAndKeepsThePermissions) {
   EXPECT_EQ(Get(target), "second");
   EXPECT_EQ(fs::status(target).permissions(), fs::perms(0640));
   EXPECT_EQ(NamesIn(Current), std::vector<std::string>{"B.MSG"});  // no temporary left
+}
+
+TEST_F(HostFolder, ReplaceKeepsOwnerGroupAndModeOfTheOldFile) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only root may give a file to another owner";
+  HostFileSystem files(Current);
+  struct Case {
+    const char* Name;
+    uid_t Owner;
+    gid_t Group;
+    mode_t Mode;
+  };
+  const Case cases[] = {
+      {"BULL1.MSG", 65534, 65534, 0640},  // nobody:nogroup, as the BBS runs
+      {"RANKORA.CFG", 1000, 100, 0600},
+      {"RANKORA.XY", 0, 65534, 0664},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const std::string target = Current + "/" + c.Name;
+    Put(target, "old");
+    ASSERT_EQ(::chown(target.c_str(), c.Owner, c.Group), 0);
+    ASSERT_EQ(::chmod(target.c_str(), c.Mode), 0);
+    std::string message;
+    ASSERT_TRUE(files.ReplaceFile(target, AsBytes("new"), message)) << message;
+    struct stat st {};
+    ASSERT_EQ(::stat(target.c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, c.Owner);
+    EXPECT_EQ(st.st_gid, c.Group);
+    EXPECT_EQ(st.st_mode & 07777, c.Mode);
+    EXPECT_EQ(Get(target), "new");
+  }
+  // A new file is the run's own.
+  std::string message;
+  ASSERT_TRUE(files.ReplaceFile(Current + "/NEW.MSG", AsBytes("n"), message)) << message;
+  struct stat st {};
+  ASSERT_EQ(::stat((Current + "/NEW.MSG").c_str(), &st), 0);
+  EXPECT_EQ(st.st_uid, ::geteuid());
+}
+
+TEST_F(HostFolder, ASymbolicLinkIsReplacedAtItsTarget) {
+  HostFileSystem files(Current);
+  fs::create_directories(Drive + "/real");
+  struct Case {
+    std::string Link;     // in the current folder
+    std::string Target;   // what it names
+    std::string Through;  // a second link between them, or empty
+  };
+  const Case cases[] = {
+      {"BULL1.MSG", Drive + "/real/BULL1.MSG", ""},
+      {"RANKORA.CFG", "../drive/real/CFG", ""},  // relative to the link's folder
+      {"RANKORA.XY", Drive + "/real/XY", Drive + "/XY.LINK"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Link);
+    const std::string link = Current + "/" + c.Link;
+    const std::string real = c.Target[0] == '/' ? c.Target : Current + "/" + c.Target;
+    Put(real, "old");
+    if (c.Through.empty()) {
+      fs::create_symlink(c.Target, link);
+    } else {
+      fs::create_symlink(c.Target, c.Through);
+      fs::create_symlink(c.Through, link);
+    }
+    std::string message;
+    ASSERT_TRUE(files.ReplaceFile(link, AsBytes("new"), message)) << message;
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(Get(real), "new");
+    if (!c.Through.empty()) {
+      EXPECT_TRUE(fs::is_symlink(c.Through));
+    }
+  }
+  // No temporary file stays anywhere, and none was put beside the links.
+  EXPECT_EQ(NamesIn(Drive + "/real"), (std::vector<std::string>{"BULL1.MSG", "CFG", "XY"}));
+  EXPECT_EQ(NamesIn(Current), (std::vector<std::string>{"BULL1.MSG", "RANKORA.CFG", "RANKORA.XY"}));
+}
+
+TEST_F(HostFolder, ALinkThatLeadsNowhereIsFoundButCannotBeRead) {
+  HostFileSystem files(Current);
+  fs::create_symlink("/nonexistent/disk/RANKORA.CFG", Current + "/RANKORA.CFG");
+  fs::create_symlink(Current + "/LOOP.B", Current + "/LOOP.A");
+  fs::create_symlink(Current + "/LOOP.A", Current + "/LOOP.B");
+  struct Case {
+    const char* DosName;
+    std::string Reason;
+  };
+  const Case cases[] = {
+      {"RANKORA.CFG",
+       "it is a symbolic link to /nonexistent/disk/RANKORA.CFG, which does not exist"},
+      {"rankora.cfg",
+       "it is a symbolic link to /nonexistent/disk/RANKORA.CFG, which does not exist"},
+      {"LOOP.A", "it is a symbolic link in a loop of links"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.DosName);
+    std::string host;
+    std::string message;
+    ASSERT_TRUE(files.ResolveExisting(c.DosName, host, message)) << message;
+    EXPECT_EQ(files.OpenRead(host, message), nullptr);
+    EXPECT_EQ(message, "Cannot read " + host + ": " + c.Reason + ".");
+  }
+  // A loop cannot be written through either; the links stay as they were.
+  std::string message;
+  EXPECT_FALSE(files.ReplaceFile(Current + "/LOOP.A", AsBytes("x"), message));
+  EXPECT_EQ(message, "Cannot write " + Current + "/LOOP.A: it is a symbolic link in a loop of links.");
+  EXPECT_TRUE(fs::is_symlink(Current + "/LOOP.A"));
+  EXPECT_FALSE(files.ReplaceFile(Current + "/RANKORA.CFG", AsBytes("x"), message));
+  EXPECT_TRUE(fs::is_symlink(Current + "/RANKORA.CFG"));
+  // A folder on the way that is such a link is still "not found".
+  fs::create_symlink("/nonexistent/disk", Current + "/GONE");
+  std::string host;
+  EXPECT_FALSE(files.ResolveExisting("GONE\\USERS.DAT", host, message));
+  EXPECT_NE(message.find("not found"), std::string::npos) << message;
+}
+
+TEST_F(HostFolder, LeftoverTemporaryFilesOfOneFileAreRemoved) {
+  HostFileSystem files(Current);
+  const std::vector<std::string> names = {
+      ".BULL1.MSG.tmp00A1B2", ".BULL1.MSG.tmp1",  // left by killed runs: removed
+      "BULL1.MSG", ".BULL10.MSG.tmp1", ".BULL2.MSG.tmp1", "BULL1.MSG.tmp1", ".bull1.msg.tmp1",
+  };
+  for (const std::string& name : names) Put(Current + "/" + name, "x");
+  fs::create_directory(Current + "/.BULL1.MSG.tmpdir");  // not a file of ours
+  files.RemoveLeftoverTemps(Current + "/BULL1.MSG");
+  EXPECT_EQ(NamesIn(Current),
+            (std::vector<std::string>{".BULL1.MSG.tmpdir", ".BULL10.MSG.tmp1", ".BULL2.MSG.tmp1",
+                                      ".bull1.msg.tmp1", "BULL1.MSG", "BULL1.MSG.tmp1"}));
+}
+
+/// A child process that holds flock on path until it is told to let go (or for at most ten
+/// seconds); the parent waits until it holds it.
+class LockHolder {
+ public:
+  explicit LockHolder(const std::string& path) {
+    int ready[2];
+    if (::pipe(ready) != 0 || ::pipe(Release_) != 0) return;
+    Pid = ::fork();
+    if (Pid == 0) {
+      const int fd = ::open(path.c_str(), O_RDONLY);
+      if (fd < 0 || ::flock(fd, LOCK_EX) != 0) ::_exit(1);
+      char byte = 'r';
+      (void)!::write(ready[1], &byte, 1);
+      struct timeval limit {10, 0};
+      fd_set set;
+      FD_ZERO(&set);
+      FD_SET(Release_[0], &set);
+      ::select(Release_[0] + 1, &set, nullptr, nullptr, &limit);
+      ::_exit(0);
+    }
+    ::close(ready[1]);
+    char byte = 0;
+    (void)!::read(ready[0], &byte, 1);
+    ::close(ready[0]);
+  }
+  ~LockHolder() { Release(); }
+  void Release() {
+    if (Pid <= 0) return;
+    char byte = 'x';
+    (void)!::write(Release_[1], &byte, 1);
+    ::waitpid(Pid, nullptr, 0);
+    Pid = -1;
+  }
+  pid_t Pid = -1;
+
+ private:
+  int Release_[2] = {-1, -1};
+};
+
+TEST_F(HostFolder, ALockHeldByAnotherProcessIsWaitedForThenNamed) {
+  HostFileSystem files(Current);
+  const std::string target = Current + "/RANKORA.CFG";
+  Put(target, "settings");
+  std::string message;
+  {
+    LockHolder holder(target);
+    ASSERT_GT(holder.Pid, 0);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(files.LockFile(target, 1, message), nullptr);
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(900));
+    EXPECT_EQ(message.rfind(target + " is locked by process " + std::to_string(holder.Pid) + " (", 0),
+              0u)
+        << message;
+    EXPECT_EQ(message.substr(message.size() - 26), "; gave up after 1 seconds.") << message;
+  }
+  // Once the other process has let go, the lock is had at once, and held until released.
+  std::unique_ptr<FileLock> lock = files.LockFile(target, 1, message);
+  ASSERT_NE(lock, nullptr) << message;
+  const int fd = ::open(target.c_str(), O_RDONLY);
+  EXPECT_NE(::flock(fd, LOCK_EX | LOCK_NB), 0);
+  lock.reset();
+  EXPECT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
+  ::close(fd);
+}
+
+TEST_F(HostFolder, ALockIsHadAsSoonAsTheOtherProcessLetsGo) {
+  HostFileSystem files(Current);
+  const std::string target = Current + "/RANKORA.CFG";
+  Put(target, "settings");
+  LockHolder holder(target);
+  ASSERT_GT(holder.Pid, 0);
+  std::thread release([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    holder.Release();
+  });
+  std::string message;
+  const auto start = std::chrono::steady_clock::now();
+  std::unique_ptr<FileLock> lock = files.LockFile(target, 10, message);
+  const auto waited = std::chrono::steady_clock::now() - start;
+  release.join();
+  ASSERT_NE(lock, nullptr) << message;
+  EXPECT_GE(waited, std::chrono::milliseconds(400));
+  EXPECT_LT(waited, std::chrono::seconds(5));
+}
+
+TEST_F(HostFolder, ALockFollowsAFileRenamedOverTheLockedOne) {
+  HostFileSystem files(Current);
+  const std::string target = Current + "/RANKORA.CFG";
+  Put(target, "old");
+  LockHolder holder(target);
+  ASSERT_GT(holder.Pid, 0);
+  std::thread save([&] {
+    // The holder's save puts a new file in place, then lets go of the old one.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    std::string message;
+    HostFileSystem other(Current);
+    other.ReplaceFile(target, AsBytes("new"), message);
+    holder.Release();
+  });
+  std::string message;
+  std::unique_ptr<FileLock> lock = files.LockFile(target, 10, message);
+  save.join();
+  ASSERT_NE(lock, nullptr) << message;
+  // The lock is on the file now named RANKORA.CFG, not on the one replaced.
+  const int fd = ::open(target.c_str(), O_RDONLY);
+  EXPECT_NE(::flock(fd, LOCK_EX | LOCK_NB), 0);
+  ::close(fd);
 }
 
 // Fails one step of the replace, or "dies" between the write and the rename.

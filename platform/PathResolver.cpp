@@ -4,18 +4,26 @@
 
 namespace {
 
+/// Whether an entry of kind counts as there when looking for wanted. A link that leads nowhere is
+/// there only as the last name of a file that must exist, so that it is reported as unreadable
+/// rather than as missing; a folder on the way or a file to write is not found through it.
+bool Counts(EntryKind kind, EntryKind wanted) {
+  if (kind == EntryKind::None) return false;
+  return kind != EntryKind::BrokenLink || wanted == EntryKind::None;
+}
+
 /// The entry of folder called name: the exact name when it exists at all, else the smallest
 /// name of the wanted kind that differs only in case. Empty when there is none.
 std::string FindEntry(DirectoryView& view, const std::string& folder, const std::string& name,
                       EntryKind wanted) {
   std::string exact = JoinHostPath(folder, name);
-  if (view.KindOf(exact) != EntryKind::None) return exact;
+  if (Counts(view.KindOf(exact), wanted)) return exact;
   std::string best;
   for (const std::string& candidate : view.NamesIn(folder)) {
     if (!SameNameIgnoringCase(candidate, name)) continue;
     if (!best.empty() && candidate >= best) continue;
     const EntryKind kind = view.KindOf(JoinHostPath(folder, candidate));
-    if (kind == EntryKind::None || (wanted != EntryKind::None && kind != wanted)) continue;
+    if (!Counts(kind, wanted) || (wanted != EntryKind::None && kind != wanted)) continue;
     best = candidate;
   }
   return best.empty() ? std::string() : JoinHostPath(folder, best);

@@ -14,7 +14,12 @@
 #include <string_view>
 #include <vector>
 
-enum class EntryKind { None, File, Folder };
+enum class EntryKind {
+  None,
+  File,
+  Folder,
+  BrokenLink,  ///< a symbolic link that leads nowhere (or into a loop): found, but not readable
+};
 
 /// What the walk needs of a file system.
 class DirectoryView {

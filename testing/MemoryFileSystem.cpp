@@ -251,3 +251,34 @@ bool MemoryFileSystem::ReplaceFile(const std::string& hostPath, std::span<const 
   Replaced_.push_back(path);
   return true;
 }
+
+namespace {
+class MemoryLock : public FileLock {};
+}  // namespace
+
+std::unique_ptr<FileLock> MemoryFileSystem::LockFile(const std::string& hostPath,
+                                                     int timeoutSeconds, std::string& message) {
+  const std::string path = Normalized(hostPath);
+  if (Files_.count(path) == 0) {
+    message = "Cannot lock " + hostPath + ": no such file.";
+    return nullptr;
+  }
+  if (FindFault(FileFault::Lock, path)) {
+    message = hostPath + " is locked by another process (injected); gave up after " +
+              std::to_string(timeoutSeconds) + " seconds.";
+    return nullptr;
+  }
+  return std::make_unique<MemoryLock>();
+}
+
+void MemoryFileSystem::RemoveLeftoverTemps(const std::string& hostPath) {
+  const std::string path = Normalized(hostPath);
+  const std::string prefix = JoinHostPath(ParentOf(path), "." + NameOf(path) + ".tmp");
+  for (auto it = Files_.begin(); it != Files_.end();) {
+    if (it->first.compare(0, prefix.size(), prefix) == 0 && ParentOf(it->first) == ParentOf(path)) {
+      it = Files_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}

@@ -24,6 +24,7 @@ enum class FileFault {
   Write,            ///< ReplaceFile's write fails (a full disk); the temporary file is removed
   Rename,           ///< the final rename fails; the temporary file is removed
   DieBeforeRename,  ///< the process "dies" after writing: the temporary file stays, no rename
+  Lock,             ///< LockFile finds the file locked by another process until it gives up
 };
 
 class MemoryFileSystem : public FileSystem, private DirectoryView {
@@ -74,6 +75,9 @@ class MemoryFileSystem : public FileSystem, private DirectoryView {
   std::unique_ptr<InputFile> OpenRead(const std::string& hostPath, std::string& message) override;
   bool ReplaceFile(const std::string& hostPath, std::span<const std::uint8_t> bytes,
                    std::string& message) override;
+  std::unique_ptr<FileLock> LockFile(const std::string& hostPath, int timeoutSeconds,
+                                     std::string& message) override;
+  void RemoveLeftoverTemps(const std::string& hostPath) override;
 
  private:
   struct Fault {

@@ -1,0 +1,12 @@
+#include "data/SettingsLock.h"
+
+#include "data/ConfigFile.h"
+
+bool LockSettings(FileSystem& files, std::unique_ptr<FileLock>& lock, std::string& message) {
+  lock.reset();
+  std::string hostPath;
+  std::string notFound;
+  if (!files.ResolveExisting(ConfigFileName, hostPath, notFound)) return true;
+  lock = files.LockFile(hostPath, SettingsLockSeconds, message);
+  return lock != nullptr;
+}
