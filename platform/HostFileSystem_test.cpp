@@ -1,4 +1,5 @@
 #include "platform/HostFileSystem.h"
+#include "platform/LockHolder.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -286,45 +287,6 @@ TEST_F(HostFolder, LeftoverTemporaryFilesOfOneFileAreRemoved) {
             (std::vector<std::string>{".BULL1.MSG.tmpdir", ".BULL10.MSG.tmp1", ".BULL2.MSG.tmp1",
                                       ".bull1.msg.tmp1", "BULL1.MSG", "BULL1.MSG.tmp1"}));
 }
-
-/// A child process that holds flock on path until it is told to let go (or for at most ten
-/// seconds); the parent waits until it holds it.
-class LockHolder {
- public:
-  explicit LockHolder(const std::string& path) {
-    int ready[2];
-    if (::pipe(ready) != 0 || ::pipe(Release_) != 0) return;
-    Pid = ::fork();
-    if (Pid == 0) {
-      const int fd = ::open(path.c_str(), O_RDONLY);
-      if (fd < 0 || ::flock(fd, LOCK_EX) != 0) ::_exit(1);
-      char byte = 'r';
-      (void)!::write(ready[1], &byte, 1);
-      struct timeval limit {10, 0};
-      fd_set set;
-      FD_ZERO(&set);
-      FD_SET(Release_[0], &set);
-      ::select(Release_[0] + 1, &set, nullptr, nullptr, &limit);
-      ::_exit(0);
-    }
-    ::close(ready[1]);
-    char byte = 0;
-    (void)!::read(ready[0], &byte, 1);
-    ::close(ready[0]);
-  }
-  ~LockHolder() { Release(); }
-  void Release() {
-    if (Pid <= 0) return;
-    char byte = 'x';
-    (void)!::write(Release_[1], &byte, 1);
-    ::waitpid(Pid, nullptr, 0);
-    Pid = -1;
-  }
-  pid_t Pid = -1;
-
- private:
-  int Release_[2] = {-1, -1};
-};
 
 TEST_F(HostFolder, ALockHeldByAnotherProcessIsWaitedForThenNamed) {
   HostFileSystem files(Current);

@@ -1,0 +1,192 @@
+// The sysop's files through the real binary: owners, modes and symbolic links survive a run,
+// a RANKORA.CFG link that leads nowhere is refused, and one run at a time writes.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "platform/LockHolder.h"
+#include "tests/Fixtures.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+/// Bulletin 1, POSTERS, lists the posters.
+ConfigRecord OneBulletin() {
+  ConfigRecord config = FixtureConfig();
+  config.Active[0] = 1;
+  config.BulletinFilename[0].Assign("POSTERS");
+  config.Contents[0] = 1 << 5;  // E
+  return config;
+}
+
+const std::vector<FixtureUser> Users = {{"Alice", 0, 0, 0, 0, 20, 12}};
+
+struct Owner {
+  uid_t User;
+  gid_t Group;
+  mode_t Mode;
+};
+
+Owner OwnerOf(const fs::path& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return {};
+  return {st.st_uid, st.st_gid, st.st_mode & 07777};
+}
+
+void SetOwner(const fs::path& path, Owner owner) {
+  ASSERT_EQ(::chown(path.c_str(), owner.User, owner.Group), 0);
+  ASSERT_EQ(::chmod(path.c_str(), owner.Mode), 0);
+}
+
+void ExpectOwner(const fs::path& path, Owner expected) {
+  const Owner got = OwnerOf(path);
+  EXPECT_EQ(got.User, expected.User) << path;
+  EXPECT_EQ(got.Group, expected.Group) << path;
+  EXPECT_EQ(got.Mode, expected.Mode) << path;
+}
+
+double SecondsSince(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+}  // namespace
+
+TEST(KeptFiles, BulletinsAndSettingsKeepTheirOwnerGroupAndMode) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only root may give a file to another owner";
+  TempFolder folder;
+  ConfigRecord config = OneBulletin();
+  config.Coordinates[0][5] = {3, 4};  // an F position, so that RANKORA.XY is written too
+  WriteBoard(folder.Path(), config, Users);
+  WriteAll(folder / "MISC" / "POSTERS.MSG", "old");
+  WriteAll(folder / "RANKORA.XY", std::string(28, '\0'));
+  const Owner bbs{65534, 65534, 0640}, sysop{1000, 100, 0664}, xy{1000, 65534, 0600};
+  SetOwner(folder / "MISC" / "POSTERS.MSG", bbs);
+  SetOwner(folder / "RANKORA.CFG", sysop);
+  SetOwner(folder / "RANKORA.XY", xy);
+
+  RunResult run = RunIn(folder.Path(), RankoraBinary(), {});
+  ASSERT_EQ(run.ExitCode, 0) << run.Out << run.Err;
+  EXPECT_NE(ReadAll(folder / "MISC" / "POSTERS.MSG"), "old");
+  ExpectOwner(folder / "MISC" / "POSTERS.MSG", bbs);
+
+  run = RunIn(folder.Path(), RankoraBinary(), {"/C"}, "q");
+  ASSERT_EQ(run.ExitCode, 0) << run.Out << run.Err;
+  ExpectOwner(folder / "RANKORA.CFG", sysop);
+  ExpectOwner(folder / "RANKORA.XY", xy);
+}
+
+TEST(KeptFiles, SymbolicLinksStayAndTheirTargetsAreReplaced) {
+  TempFolder folder;
+  WriteBoard(folder.Path(), OneBulletin(), Users);
+  fs::create_directories(folder / "SHARED");
+  fs::rename(folder / "RANKORA.CFG", folder / "SHARED" / "settings.cfg");
+  fs::create_symlink("SHARED/settings.cfg", folder / "RANKORA.CFG");
+  WriteAll(folder / "SHARED" / "posters.msg", "old");
+  fs::create_symlink("../SHARED/posters.msg", folder / "MISC" / "POSTERS.MSG");
+
+  RunResult run = RunIn(folder.Path(), RankoraBinary(), {});
+  ASSERT_EQ(run.ExitCode, 0) << run.Out << run.Err;
+  EXPECT_TRUE(fs::is_symlink(folder / "MISC" / "POSTERS.MSG"));
+  EXPECT_EQ(ReadAll(folder / "SHARED" / "posters.msg").rfind("@7", 0), 0u);
+
+  // The editor's save: bulletin 1 made inactive, through the link.
+  run = RunIn(folder.Path(), RankoraBinary(), {"/C"}, "1nq");
+  ASSERT_EQ(run.ExitCode, 0) << run.Out << run.Err;
+  EXPECT_TRUE(fs::is_symlink(folder / "RANKORA.CFG"));
+  const std::string saved = ReadAll(folder / "SHARED" / "settings.cfg");
+  ASSERT_EQ(saved.size(), ConfigRecordSize);
+  EXPECT_EQ(saved[46], 0);  // Active of bulletin 1
+  // Nothing was left beside the links or their targets.
+  for (const char* sub : {".", "MISC", "SHARED"}) {
+    for (const auto& entry : fs::directory_iterator(folder / sub)) {
+      EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
+    }
+  }
+}
+
+TEST(KeptFiles, ARankoraCfgLinkThatLeadsNowhereCannotBeRead) {
+  const struct {
+    const char* Case;
+    std::string Target;
+    std::string Reason;
+  } cases[] = {
+      {"dangling", "/nonexistent/disk/RANKORA.CFG",
+       "it is a symbolic link to /nonexistent/disk/RANKORA.CFG, which does not exist"},
+      {"loop", "RANKORA.CFG", "it is a symbolic link in a loop of links"},
+  };
+  for (const auto& c : cases) {
+    for (const std::vector<std::string>& args : {std::vector<std::string>{}, {"/C"}}) {
+      SCOPED_TRACE(std::string(c.Case) + (args.empty() ? "" : " /C"));
+      TempFolder folder;
+      WriteBoard(folder.Path(), OneBulletin(), Users);
+      fs::remove(folder / "RANKORA.CFG");
+      fs::create_symlink(c.Target, folder / "RANKORA.CFG");
+      const RunResult run = RunIn(folder.Path(), RankoraBinary(), args, "q");
+      EXPECT_EQ(run.ExitCode, 1);
+      EXPECT_EQ(run.Out, "Cannot read RANKORA.CFG: " + c.Reason + ".\n\n");
+      EXPECT_EQ(fs::read_symlink(folder / "RANKORA.CFG"), c.Target);
+      EXPECT_FALSE(fs::exists(folder / "MISC" / "POSTERS.MSG"));
+    }
+  }
+}
+
+TEST(RunLock, ARunWaitsWhileAnotherHoldsTheSettings) {
+  for (const std::vector<std::string>& args : {std::vector<std::string>{}, {"/C"}}) {
+    SCOPED_TRACE(args.empty() ? "generation" : "editor save");
+    TempFolder folder;
+    WriteBoard(folder.Path(), OneBulletin(), Users);
+    LockHolder holder((folder / "RANKORA.CFG").string());
+    ASSERT_GT(holder.Pid, 0);
+    std::thread release([&] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+      holder.Release();
+    });
+    const auto start = std::chrono::steady_clock::now();
+    const RunResult run = RunIn(folder.Path(), RankoraBinary(), args, "1nq");
+    const double waited = SecondsSince(start);
+    release.join();
+    EXPECT_EQ(run.ExitCode, 0) << run.Out << run.Err;
+    EXPECT_GE(waited, 1.4);
+    EXPECT_LT(waited, 10.0);
+  }
+}
+
+TEST(RunLock, ARunGivesUpAfter30SecondsAndNamesTheHolder) {
+  TempFolder folder;
+  WriteBoard(folder.Path(), OneBulletin(), Users);
+  WriteAll(folder / "MISC" / "POSTERS.MSG", "old");
+  LockHolder holder((folder / "RANKORA.CFG").string(), 60);
+  ASSERT_GT(holder.Pid, 0);
+  const auto start = std::chrono::steady_clock::now();
+  const RunResult run = RunIn(folder.Path(), RankoraBinary(), {}, {}, 60);
+  const double waited = SecondsSince(start);
+  EXPECT_EQ(run.ExitCode, 1);
+  EXPECT_GE(waited, 30.0);
+  EXPECT_LT(waited, 40.0);
+  const std::string named = "RANKORA.CFG is locked by process " + std::to_string(holder.Pid) + " (";
+  EXPECT_EQ(run.Out.rfind(named, 0), 0u) << run.Out;
+  EXPECT_NE(run.Out.find("; gave up after 30 seconds.\n\n"), std::string::npos) << run.Out;
+  EXPECT_EQ(ReadAll(folder / "MISC" / "POSTERS.MSG"), "old");
+}
+
+TEST(RunLock, LeftoversOfAKilledRunAreRemovedForTheBulletinsWritten) {
+  TempFolder folder;
+  ConfigRecord config = OneBulletin();
+  config.BulletinFilename[1].Assign("IDLE");  // bulletin 2 is not active
+  WriteBoard(folder.Path(), config, Users);
+  const char* removed[] = {".POSTERS.MSG.tmp00AB12", ".POSTERS.MSG.tmp3"};
+  const char* kept[] = {".IDLE.MSG.tmp00AB12", ".POSTERS.MSG.old", "POSTERS.MSG.tmp1"};
+  for (const char* name : removed) WriteAll(folder / "MISC" / name, "half");
+  for (const char* name : kept) WriteAll(folder / "MISC" / name, "half");
+  const RunResult run = RunIn(folder.Path(), RankoraBinary(), {});
+  ASSERT_EQ(run.ExitCode, 0) << run.Out << run.Err;
+  for (const char* name : removed) EXPECT_FALSE(fs::exists(folder / "MISC" / name)) << name;
+  for (const char* name : kept) EXPECT_TRUE(fs::exists(folder / "MISC" / name)) << name;
+  EXPECT_TRUE(fs::exists(folder / "MISC" / "POSTERS.MSG"));
+}
