@@ -1,5 +1,5 @@
 #include "platform/HostFileSystem.h"
-#include "platform/LockHolder.h"
+#include "testing/LockHolder.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/LockHolder.h"
+#include "testing/LockHolder.h"
 #include "tests/Fixtures.h"
 
 namespace fs = std::filesystem;

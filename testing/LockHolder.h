@@ -1,4 +1,4 @@
-// Test helper: another process that holds a lock, for the tests of the run lock.
+// Test helper: another process that holds a lock, for the tests of the run lock (header only).
 #pragma once
 
 #include <fcntl.h>
