@@ -54,11 +54,19 @@ RunMode ChooseMode(std::string_view firstParameter) {
 }
 
 int RunProgram(Program& program, const std::vector<std::string>& parameters) {
+  const std::string_view first = parameters.empty() ? std::string_view{} : parameters.front();
   const LoadResult load = LoadConfig(program.Files, program.Config);
   switch (load.Status) {
     case LoadStatus::Ok:
       break;
     case LoadStatus::NotFound: {
+      // A scheduled generation run has nobody to answer the editor: writing the defaults would
+      // only leave a settings file that nobody chose.
+      if (!program.Con.Backend().ReadsFromTerminal() && ChooseMode(first) == RunMode::Generation) {
+        return Refuse(program, std::string(ConfigFileName) + " not found in " +
+                                   program.Files.CurrentFolderPath() +
+                                   ": run 'rankora /C' in the board's settings folder first");
+      }
       // A first run: the defaults are on disk before the editor's first screen, whatever the
       // command line says.
       std::string message;
@@ -72,7 +80,6 @@ int RunProgram(Program& program, const std::vector<std::string>& parameters) {
       return Refuse(program, load.Message);
   }
 
-  const std::string_view first = parameters.empty() ? std::string_view{} : parameters.front();
   switch (ChooseMode(first)) {
     case RunMode::Editor:
       return RunEditor(program);

@@ -36,4 +36,9 @@ class ConsoleBackend {
   /// for the screen at start and the program reads no keys): the program then writes a plain
   /// account of what it did through WritePlain instead.
   virtual bool ShowsScreen() const { return true; }
+  /// The lines of the plain account that report a problem (standard error), so that they reach
+  /// the sysop even when the rest of the account is thrown away.
+  virtual void WritePlainError(std::string_view bytes) { WritePlain(bytes); }
+  /// False when keys come from a pipe or a file (a scheduled event), not from a terminal.
+  virtual bool ReadsFromTerminal() const { return true; }
 };

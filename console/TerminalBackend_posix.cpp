@@ -45,14 +45,18 @@ class PosixTerminalBackend final : public ConsoleBackend {
 
   std::uint8_t StartAttribute() override { return 7; }
   void WritePlain(std::string_view bytes) override;
+  void WritePlainError(std::string_view bytes) override;
   void Present(const ScreenPage& screen, int cursorColumn, int cursorRow) override;
   int ReadKey() override;
   void Beep() override;
   void UseAlternateScreen() override;
   void Finish() override;
   bool ShowsScreen() const override { return OutputIsTerminal_ && !StartedTooSmall_; }
+  bool ReadsFromTerminal() const override { return InputIsTerminal_; }
 
  private:
+  /// Plain text in the terminal's charset; CR, BEL and BS only when toTerminal.
+  std::string PlainText(std::string_view bytes, bool toTerminal) const;
   void EnterRawMode(bool readingKeys);
   /// From here on the program waits for keys: a window too small gets the notice, and Ctrl-Z
   /// and SIGTSTP stop the program in good order.
@@ -227,7 +231,9 @@ void PosixTerminalBackend::Retake() {
   }
 }
 
-void PosixTerminalBackend::WritePlain(std::string_view bytes) {
+/// Plain text for a terminal, a file or a pipe: code page 437 in the terminal's charset; CR, BEL
+/// and BS only for a terminal, which acts on them.
+std::string PosixTerminalBackend::PlainText(std::string_view bytes, bool toTerminal) const {
   std::string out;
   for (char c : bytes) {
     const auto byte = static_cast<std::uint8_t>(c);
@@ -235,12 +241,21 @@ void PosixTerminalBackend::WritePlain(std::string_view bytes) {
       out += '\n';
     } else if (byte == '\r' || byte == '\a' || byte == '\b') {
       // The terminal acts on these; text for a file or a pipe has no use for them.
-      if (OutputIsTerminal_) out += c;
+      if (toTerminal) out += c;
     } else {
       AppendGlyph(out, byte, Charset_);
     }
   }
-  Write(out);
+  return out;
+}
+
+void PosixTerminalBackend::WritePlain(std::string_view bytes) {
+  Write(PlainText(bytes, OutputIsTerminal_));
+}
+
+void PosixTerminalBackend::WritePlainError(std::string_view bytes) {
+  const std::string out = PlainText(bytes, isatty(STDERR_FILENO) == 1);
+  WriteAll(STDERR_FILENO, out.data(), out.size());
 }
 
 void PosixTerminalBackend::Present(const ScreenPage& screen, int cursorColumn, int cursorRow) {

@@ -63,6 +63,17 @@ LoadResult OpenUserFile(FileSystem& files, const BbsConfigRecord& bbs,
   }
   file = files.OpenRead(hostPath, message);
   if (!file) return LoadResult::Failed(LoadStatus::Unreadable, message);
+  // Every board keeps record 0 (the new-user template) and record 1 (the sysop): a file without
+  // both is a copy that failed or a full disk, and would turn every list into "<Nobody>".
+  // A pipe cannot tell its size up front; its scan shows what it holds.
+  const std::int64_t size = files.Stat(hostPath).Size;
+  if (size >= 0 && static_cast<std::uint64_t>(size) < FirstRankedUser * UserRecordSize) {
+    file.reset();
+    return LoadResult::Failed(LoadStatus::Damaged,
+                              dosName + " (host path " + hostPath + ") is too short: it holds " +
+                                  std::to_string(size) + " bytes, less than the two records of " +
+                                  std::to_string(UserRecordSize) + " bytes that every board keeps.");
+  }
   return {};
 }
 

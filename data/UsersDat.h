@@ -57,7 +57,8 @@ void DecodeUser(std::span<const std::uint8_t, UserRecordSize> bytes, UserRecord&
 void EncodeUser(const UserRecord& user, std::span<std::uint8_t, UserRecordSize> record);
 
 /// Opens UserFileDir + "USERS.DAT" into file: NotFound when the name cannot be resolved,
-/// Unreadable when the file cannot be opened (file is then null).
+/// Unreadable when the file cannot be opened, Damaged when it holds fewer than the two whole
+/// records every board keeps (file is then null).
 LoadResult OpenUserFile(FileSystem& files, const BbsConfigRecord& bbs,
                         std::unique_ptr<InputFile>& file);
 

@@ -166,9 +166,11 @@ TEST(UserFileTest, TheFolderIsAPlainPrefix) {
   };
   for (const Case& c : cases) {
     MemoryFileSystem files;
-    files.AddFile("C:/BBS/USERS.DAT", "in the folder");
-    files.AddFile("C:/BBSUSERS.DAT", "beside it");
-    files.AddFile("USERS.DAT", "here");
+    // Two records each, the least a board holds.
+    const std::string records(2 * UserRecordSize, '\0');
+    files.AddFile("C:/BBS/USERS.DAT", "in the folder" + records);
+    files.AddFile("C:/BBSUSERS.DAT", "beside it" + records);
+    files.AddFile("USERS.DAT", "here" + records);
     BbsConfigRecord bbs;
     bbs.UserFileDir.Assign(c.Folder);
     std::unique_ptr<InputFile> file;
@@ -179,12 +181,38 @@ TEST(UserFileTest, TheFolderIsAPlainPrefix) {
     if (c.HostPath) {
       std::uint8_t buffer[32];
       const long long got = file->Read(buffer);
-      EXPECT_EQ(std::string(buffer, buffer + got), files.Bytes(c.HostPath));
+      EXPECT_EQ(std::string(buffer, buffer + got),
+                files.Bytes(c.HostPath).substr(0, sizeof buffer));
     } else {
       EXPECT_EQ(message,
                 "C:\\NONE\\USERS.DAT (host path C:/NONE/USERS.DAT): folder C:/NONE not "
                 "found");
     }
+  }
+}
+
+TEST(UserFileTest, FewerThanTwoWholeRecordsAreDamaged) {
+  // Records 0 and 1 are on every board: a shorter file is a copy that failed.
+  const std::size_t two = 2 * UserRecordSize;
+  for (std::size_t size : {std::size_t{0}, std::size_t{1}, UserRecordSize, two - 1, two, two + 1}) {
+    SCOPED_TRACE(size);
+    MemoryFileSystem files;
+    files.AddFile("DATA/USERS.DAT", std::string(size, '\0'));
+    BbsConfigRecord bbs;
+    bbs.UserFileDir.Assign("DATA\\");
+    std::unique_ptr<InputFile> file;
+    const LoadResult open = OpenUserFile(files, bbs, file);
+    if (size >= two) {
+      EXPECT_TRUE(open.Ok()) << open.Message;
+      EXPECT_NE(file, nullptr);
+      continue;
+    }
+    EXPECT_EQ(open.Status, LoadStatus::Damaged);
+    EXPECT_EQ(file, nullptr);
+    EXPECT_EQ(open.Message, "DATA\\USERS.DAT (host path DATA/USERS.DAT) is too short: it holds " +
+                                std::to_string(size) +
+                                " bytes, less than the two records of 1567 bytes that every "
+                                "board keeps.");
   }
 }
 

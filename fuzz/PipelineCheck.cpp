@@ -76,6 +76,7 @@ class CheckingFiles : public FileSystem {
                        std::string& message) override {
     return Inner_.ResolveForWrite(dosName, hostPath, message);
   }
+  std::string CurrentFolderPath() override { return Inner_.CurrentFolderPath(); }
   FileInfo Stat(const std::string& hostPath) override {
     CheckHostPath(hostPath);
     return Inner_.Stat(hostPath);

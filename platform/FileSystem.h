@@ -31,6 +31,8 @@ struct FileInfo {
   /// The owner's write permission bit (the DOS read-only attribute, cleared) - not whether the
   /// current user could write anyway, as root can.
   bool OwnerWritable = false;
+  /// In bytes; -1 when it cannot be told before reading (a pipe, a device, a folder).
+  std::int64_t Size = -1;
 };
 
 class FileSystem {
@@ -48,6 +50,9 @@ class FileSystem {
                                std::string& message) = 0;
 
   virtual FileInfo Stat(const std::string& hostPath) = 0;
+  /// The folder that names without a folder are relative to, as a full host path when it can be
+  /// told: the settings folder, for messages.
+  virtual std::string CurrentFolderPath() = 0;
   /// nullptr on failure, with message naming the file and the reason.
   virtual std::unique_ptr<InputFile> OpenRead(const std::string& hostPath,
                                               std::string& message) = 0;

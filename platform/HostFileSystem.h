@@ -54,6 +54,7 @@ class HostFileSystem : public FileSystem, private DirectoryView {
   bool ResolveForWrite(std::string_view dosName, std::string& hostPath,
                        std::string& message) override;
   FileInfo Stat(const std::string& hostPath) override;
+  std::string CurrentFolderPath() override;
   std::unique_ptr<InputFile> OpenRead(const std::string& hostPath, std::string& message) override;
   bool ReplaceFile(const std::string& hostPath, std::span<const std::uint8_t> bytes,
                    std::string& message) override;

@@ -197,7 +197,16 @@ FileInfo HostFileSystem::Stat(const std::string& hostPath) {
   info.Exists = true;
   info.IsFolder = S_ISDIR(st.st_mode);
   info.OwnerWritable = (st.st_mode & S_IWUSR) != 0;
+  if (S_ISREG(st.st_mode)) info.Size = static_cast<std::int64_t>(st.st_size);
   return info;
+}
+
+std::string HostFileSystem::CurrentFolderPath() {
+  if (!CurrentFolder_.empty() && CurrentFolder_.front() == '/') return CurrentFolder_;
+  std::string path(4096, '\0');
+  if (::getcwd(path.data(), path.size()) == nullptr) return CurrentFolder_.empty() ? "." : CurrentFolder_;
+  path.resize(std::strlen(path.c_str()));
+  return CurrentFolder_.empty() ? path : JoinHostPath(path, CurrentFolder_);
 }
 
 std::unique_ptr<InputFile> HostFileSystem::OpenRead(const std::string& hostPath,

@@ -196,6 +196,7 @@ FileInfo MemoryFileSystem::Stat(const std::string& hostPath) {
   if (it != Files_.end()) {
     info.Exists = true;
     info.OwnerWritable = !it->second.ReadOnly;
+    info.Size = static_cast<std::int64_t>(it->second.Bytes.size());
   } else if (KindOf(path) == EntryKind::Folder) {
     info.Exists = true;
     info.IsFolder = true;

@@ -71,6 +71,9 @@ class MemoryFileSystem : public FileSystem, private DirectoryView {
   bool ResolveForWrite(std::string_view dosName, std::string& hostPath,
                        std::string& message) override;
   FileInfo Stat(const std::string& hostPath) override;
+  /// "/" unless set with SetCurrentFolderPath: host paths here are relative to it.
+  std::string CurrentFolderPath() override { return CurrentFolderPath_; }
+  void SetCurrentFolderPath(std::string path) { CurrentFolderPath_ = std::move(path); }
   /// The file read is a copy taken at the open; it must not outlive this file system.
   std::unique_ptr<InputFile> OpenRead(const std::string& hostPath, std::string& message) override;
   bool ReplaceFile(const std::string& hostPath, std::span<const std::uint8_t> bytes,
@@ -102,4 +105,5 @@ class MemoryFileSystem : public FileSystem, private DirectoryView {
   std::size_t ReadChunk_ = 0;
   std::size_t ReadCalls_ = 0;
   unsigned TempCounter_ = 0;
+  std::string CurrentFolderPath_ = "/";
 };

@@ -29,13 +29,18 @@ class ScriptedBackend : public ConsoleBackend {
   void UseAlternateScreen() override { AlternateScreenRequested = true; }
   void Finish() override { Finished = true; }
   bool ShowsScreen() const override { return DrawsScreen; }
+  void WritePlainError(std::string_view bytes) override { PlainErrors.append(bytes); }
+  bool ReadsFromTerminal() const override { return KeysFromTerminal; }
 
   /// Keys of the script not read yet.
   std::size_t KeysLeft() const { return Keys_.size() - NextKey_; }
 
   /// What ShowsScreen answers: false plays a run whose output is not a terminal.
   bool DrawsScreen = true;
+  /// What ReadsFromTerminal answers: false plays keys from a pipe (a scheduled event).
+  bool KeysFromTerminal = true;
   std::string PlainOutput;
+  std::string PlainErrors;  ///< what WritePlainError was given
   int BeepCount = 0;
   ScreenPage ScreenAtLastBeep{};  ///< what was presented when the last beep sounded
   bool AlternateScreenRequested = false;

@@ -149,6 +149,24 @@ TEST(GenerationRun, AMissingUsersDatIsRefusedAndNoBulletinIsTouched) {
   EXPECT_EQ(ReadAll(folder / "MISC" / "POSTERS.MSG"), "old");
 }
 
+TEST(GenerationRun, AUsersDatOfFewerThanTwoRecordsIsRefusedAndNoBulletinIsTouched) {
+  const std::string two = UsersFile({});  // records 0 and 1
+  for (std::size_t size : {std::size_t{0}, std::size_t{1566}, two.size() - 1}) {
+    SCOPED_TRACE(size);
+    TempFolder folder;
+    WriteBoard(folder.Path(), PostersConfig(), PostersUsers);
+    WriteAll(folder / "MISC" / "POSTERS.MSG", "old");
+    WriteAll(folder / "DATA" / "USERS.DAT", two.substr(0, size));
+    const RunResult run = RunIn(folder.Path(), RankoraBinary(), {});
+    EXPECT_EQ(run.ExitCode, 1);
+    EXPECT_EQ(run.Out, "DATA\\USERS.DAT (host path DATA/USERS.DAT) is too short: it holds " +
+                           std::to_string(size) +
+                           " bytes, less than the two records of 1567 bytes that every board "
+                           "keeps.\n\n");
+    EXPECT_EQ(ReadAll(folder / "MISC" / "POSTERS.MSG"), "old");
+  }
+}
+
 TEST(GenerationRun, ABulletinThatCannotBeMadeIsReportedAndTheOthersGoOn) {
   TempFolder folder;
   ConfigRecord config = PostersConfig();

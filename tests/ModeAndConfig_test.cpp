@@ -29,8 +29,10 @@ void WriteWorkingBoard(const fs::path& folder) {
 }  // namespace
 
 TEST(FirstRun, WritesTheDefaultsAndOpensTheEditorWhateverTheParameters) {
+  // Through a pipe, every parameter but those of a generation run (below); in a terminal, none
+  // at all too (Terminal.AFirstRunOpensTheEditorWithTheDefaults).
   for (const std::vector<std::string>& args :
-       {std::vector<std::string>{}, {"/X"}, {"ABC"}, {"/C"}}) {
+       {std::vector<std::string>{"/X"}, {"-"}, {"/C"}, {"xH"}}) {
     TempFolder folder;
     // Nothing to read from the pipe: the editor's first key ends the run without saving, so the
     // file seen here is the one written before the editor's first screen.
@@ -42,6 +44,21 @@ TEST(FirstRun, WritesTheDefaultsAndOpensTheEditorWhateverTheParameters) {
     EXPECT_EQ(ReadAll(folder / "RANKORA.CFG"), DefaultConfigBytes());
     EXPECT_FALSE(fs::exists(folder / "RANKORA.XY") &&
                  fs::file_size(folder / "RANKORA.XY") != 28);
+  }
+}
+
+TEST(FirstRun, AGenerationRunFromAPipeIsRefusedAndWritesNothing) {
+  // A nightly event in the wrong folder: nobody is there to answer the editor.
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{}, {"ABC"}, {"x"}, {"ABC", "/C"}}) {
+    SCOPED_TRACE(args.empty() ? "(none)" : args[0]);
+    TempFolder folder;
+    const RunResult run = RunIn(folder.Path(), RankoraBinary(), args, "q");
+    EXPECT_EQ(run.ExitCode, 1);
+    EXPECT_EQ(run.Out, "RANKORA.CFG not found in " + fs::canonical(folder.Path()).string() +
+                           ": run 'rankora /C' in the board's settings folder first\n\n");
+    EXPECT_EQ(run.Err, "");
+    EXPECT_TRUE(fs::is_empty(folder.Path()));
   }
 }
 

@@ -194,6 +194,17 @@ TEST(Terminal, GenerationShowsTheStartupScreenAndTheCompletionLine) {
   EXPECT_NE(screen[12].find("Renegade"), std::string::npos) << screen[12];
 }
 
+TEST(Terminal, AFirstRunOpensTheEditorWithTheDefaults) {
+  if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
+  TempFolder folder;
+  Tmux tmux(folder.Path(), Quote(RankoraBinary()));
+  ASSERT_TRUE(tmux.WaitFor(20, "Enter your choice"));
+  EXPECT_EQ(tmux.Screen()[1], "   Rankora - Main Config Menu");
+  EXPECT_EQ(ReadAll(folder / "RANKORA.CFG"), ConfigFileBytes(DefaultConfig()));
+  tmux.Keys("q");
+  EXPECT_EQ(tmux.ExitCode(), 0);
+}
+
 TEST(Terminal, ARefusalAppearsAtTheCursorWithoutClearing) {
   if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
   TempFolder folder;
