@@ -3,10 +3,21 @@
 // reported by name and the others still go on; such a run ends with ExitRunFailed.
 #pragma once
 
+#include <ctime>
+#include <string>
+#include <string_view>
+
 #include "app/Program.h"
 
 inline constexpr std::string_view RenegadeNotFoundMessage =
     "Oops... trouble finding your RENEGADE.DAT !!";
+
+inline constexpr std::string_view NoActiveBulletinMessage =
+    "No bulletin is active: run 'rankora /C' to set one up.";
+
+/// The first line of the plain account: the version, the local date and time of now, and the
+/// settings folder.
+std::string PlainAccountHeader(std::time_t now, const std::string& settingsFolder);
 
 /// Returns the exit code: ExitOk, ExitRefused (RENEGADE.DAT or USERS.DAT unusable) or ExitRunFailed.
 int RunGeneration(Program& program);

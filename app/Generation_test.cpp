@@ -114,7 +114,11 @@ TEST_F(GenerationScreen, WithoutATerminalAPlainAccountIsPrinted) {
   ASSERT_EQ(Run(), ExitRunFailed);
   EXPECT_NE(Backend.PlainOutput.find("Bulletin 1 written: MISC/ONE.MSG\n"), std::string::npos)
       << Backend.PlainOutput;
-  EXPECT_NE(Backend.PlainOutput.find("Bulletin 2 not written: "), std::string::npos);
+  // What went wrong goes to standard error, the rest to standard output.
+  EXPECT_EQ(Backend.PlainErrors.rfind("Bulletin 2 not written: ", 0), 0u) << Backend.PlainErrors;
+  EXPECT_NE(Backend.PlainErrors.find("OutPut finished with errors"), std::string::npos);
+  EXPECT_EQ(Backend.PlainOutput.find("not written"), std::string::npos) << Backend.PlainOutput;
+  EXPECT_EQ(Backend.PlainErrors.find("Bulletin 1"), std::string::npos) << Backend.PlainErrors;
   EXPECT_EQ(Backend.PlainOutput.find("\x1b"), std::string::npos);
 }
 
@@ -126,4 +130,123 @@ TEST_F(GenerationScreen, RefusalsAreWrittenAtTheCursorInTheStartingAttribute) {
   // The message, a line feed (same column, one row down), then CR LF: one empty row follows.
   EXPECT_EQ(Backend.PlainOutput.substr(Backend.PlainOutput.size() - 3), "\n\r\n");
   EXPECT_EQ(Con.TextAttribute, 7);
+}
+
+namespace {
+
+constexpr int Yellow = 14, LightRed = 12;
+
+/// Rows 18 on: the listed lines (trimmed) and the attribute of their first cell.
+std::vector<std::pair<std::string, int>> ListedLines(const ScreenPage& screen) {
+  std::vector<std::pair<std::string, int>> lines;
+  for (int row = 18; row <= ScreenRows; ++row) {
+    if (RowTrimmed(screen, row).empty()) break;
+    lines.emplace_back(RowTrimmed(screen, row), RowAttributes(screen, row, 1, 1)[0]);
+  }
+  return lines;
+}
+
+}  // namespace
+
+TEST_F(GenerationScreen, WhatDoesNotFitIsWrittenAndListedInYellowBelowTheCompletionLine) {
+  Activate(1, "STACK");
+  Config.Contents[1 - 1] = 0xFE;  // all seven stacked: A fits, B is cut, C to G are left out
+  Activate(2, "LAID");
+  Config.Background[1] = BinFile;
+  Config.BinFilename[1].Assign("BACK");
+  Config.Contents[1] = 1 << 3;  // C, at column 40, row 20
+  Config.Coordinates[1][2] = {40, 20};
+  Files.AddFile("BACK.BIN", std::string(ScreenBytes, '\x07'));
+  ASSERT_EQ(Run(), ExitOk);
+  EXPECT_TRUE(Files.HasFile("MISC/STACK.MSG"));
+  EXPECT_TRUE(Files.HasFile("MISC/LAID.MSG"));
+  const ScreenPage& screen = Con.Screen();
+  EXPECT_NE(RowText(screen, 17).find("OutPut Completed"), std::string::npos);
+  const std::vector<std::pair<std::string, int>> expected = {
+      {"Bulletin 1 warning: sub-bulletin B runs past row 25 (to row 29) and is cut", Yellow},
+      {"Bulletin 1 warning: sub-bulletin C starts below row 25 and is left out", Yellow},
+      {"Bulletin 1 warning: sub-bulletin D starts below row 25 and is left out", Yellow},
+      {"Bulletin 1 warning: sub-bulletin E starts below row 25 and is left out", Yellow},
+      {"Bulletin 1 warning: sub-bulletin F starts below row 25 and is left out", Yellow},
+      {"Bulletin 1 warning: sub-bulletin G starts below row 25 and is left out", Yellow},
+      {"Bulletin 2 warning: sub-bulletin C runs past column 80 (to column 90) and wraps", Yellow},
+      {"Bulletin 2 warning: sub-bulletin C runs past row 25 (to row 29) and is cut", Yellow},
+  };
+  EXPECT_EQ(ListedLines(screen), expected);
+  EXPECT_EQ(Backend.BeepCount, 1);
+}
+
+TEST_F(GenerationScreen, FailuresAndWarningsAreListedInTheOrderMetEachInItsColour) {
+  Activate(1, "GONE");
+  Config.Background[0] = BinFile;
+  Config.BinFilename[0].Assign("GONE");
+  Activate(2, "LONG");
+  Config.Contents[1] = 0x06;  // A and B stacked, 21 lines each
+  Config.UsersToList.fill(21);
+  ASSERT_EQ(Run(), ExitRunFailed);
+  const std::vector<std::pair<std::string, int>> lines = ListedLines(Con.Screen());
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0].first.rfind("Bulletin 1 not written: GONE.BIN", 0), 0u) << lines[0].first;
+  EXPECT_EQ(lines[0].second, LightRed);
+  EXPECT_EQ(lines[1].first,
+            "Bulletin 2 warning: sub-bulletin B starts below row 25 and is left out");
+  EXPECT_EQ(lines[1].second, Yellow);
+}
+
+TEST_F(GenerationScreen, NoActiveBulletinSaysSoAndNamesTheEditor) {
+  ASSERT_EQ(Run(), ExitOk);
+  const std::vector<std::pair<std::string, int>> expected = {
+      {"No bulletin is active: run 'rankora /C' to set one up.", Yellow}};
+  EXPECT_EQ(ListedLines(Con.Screen()), expected);
+}
+
+TEST_F(GenerationScreen, ABulletinFolderWithoutItsBackslashIsWrittenAsStoredAndWarnedOfOnce) {
+  std::string renegade = Files.Bytes("RENEGADE.DAT");
+  renegade[41] = 4;  // "MISC" without its backslash
+  Files.AddFile("RENEGADE.DAT", renegade);
+  Activate(1, "TOPUL");
+  Activate(2, "TOPDL");
+  Backend.DrawsScreen = false;
+  ASSERT_EQ(Run(), ExitOk);
+  EXPECT_TRUE(Files.HasFile("MISCTOPUL.MSG"));
+  EXPECT_TRUE(Files.HasFile("MISCTOPDL.MSG"));
+  EXPECT_EQ(Backend.PlainErrors,
+            "Bulletin 1 warning: the file name made is MISCTOPUL.MSG\n"
+            "  end the bulletin folder in RENEGADE.DAT with \\: MISC\\\n");
+}
+
+TEST_F(GenerationScreen, ThePlainAccountStartsWithVersionTimeAndFolder) {
+  Files.SetCurrentFolderPath("/srv/rankora");
+  Activate(1, "ONE");
+  Backend.DrawsScreen = false;
+  ASSERT_EQ(Run(), ExitOk);
+  const std::string first = Backend.PlainOutput.substr(0, Backend.PlainOutput.find('\n'));
+  const std::string prefix = "Rankora v" RANKORA_VERSION ", ";
+  const std::string suffix = ", settings in /srv/rankora";
+  ASSERT_GT(first.size(), prefix.size() + suffix.size()) << first;
+  EXPECT_EQ(first.substr(0, prefix.size()), prefix);
+  EXPECT_EQ(first.substr(first.size() - suffix.size()), suffix);
+  EXPECT_EQ(first.size() - prefix.size() - suffix.size(), 19u) << first;  // the date and time
+  EXPECT_EQ(Backend.PlainOutput.substr(first.size()),
+            "\nBulletin 1 written: MISC/ONE.MSG\nOutPut Completed\n");
+  EXPECT_EQ(Backend.PlainErrors, "");
+}
+
+TEST(PlainAccountHeaderTest, GivesTheLocalDateAndTime) {
+  const char* saved = std::getenv("TZ");
+  const std::string before = saved ? saved : "";
+  ::setenv("TZ", "UTC", 1);
+  ::tzset();
+  EXPECT_EQ(PlainAccountHeader(365 * 86400 + 3723, "/srv/bbs"),
+            "Rankora v" RANKORA_VERSION ", 1971-01-01 01:02:03, settings in /srv/bbs");
+  ::setenv("TZ", "CET-1", 1);  // a POSIX rule: no time-zone files needed
+  ::tzset();
+  EXPECT_EQ(PlainAccountHeader(365 * 86400 + 3723, "/srv/bbs"),
+            "Rankora v" RANKORA_VERSION ", 1971-01-01 02:02:03, settings in /srv/bbs");
+  if (saved) {
+    ::setenv("TZ", before.c_str(), 1);
+  } else {
+    ::unsetenv("TZ");
+  }
+  ::tzset();
 }

@@ -72,7 +72,8 @@ LoadResult OpenUserFile(FileSystem& files, const BbsConfigRecord& bbs,
     return LoadResult::Failed(LoadStatus::Damaged,
                               dosName + " (host path " + hostPath + ") is too short: it holds " +
                                   std::to_string(size) + " bytes, less than the two records of " +
-                                  std::to_string(UserRecordSize) + " bytes that every board keeps.");
+                                  std::to_string(UserRecordSize) +
+                                  " bytes that every board keeps.");
   }
   return {};
 }

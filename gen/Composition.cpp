@@ -4,15 +4,6 @@
 
 #include "gen/TopLists.h"
 
-namespace {
-
-/// Composition takes only these columns of a sub-bulletin page: longer values are cut here.
-constexpr int PlacedColumns = 51;
-/// Rows 1-3 hold the header box and row 4 is empty; ranked line j is on row HeaderRows + j.
-constexpr int HeaderRows = 4;
-
-}  // namespace
-
 bool UsesBinFile(const ConfigRecord& config, int b) {
   return config.Background[static_cast<std::size_t>(b - 1)] == BinFile;
 }

@@ -11,6 +11,11 @@
 #include "platform/FileSystem.h"
 #include "platform/LoadResult.h"
 
+/// Composition takes only these columns of a sub-bulletin page: longer values are cut here.
+inline constexpr int PlacedColumns = 51;
+/// Rows 1-3 hold the header box and row 4 is empty; ranked line j is on row HeaderRows + j.
+inline constexpr int HeaderRows = 4;
+
 /// True when bulletin b (1..7) is laid over a ".BIN" screen (Background 1 exactly).
 bool UsesBinFile(const ConfigRecord& config, int b);
 /// Reads the first 4000 bytes of BinFilename of bulletin b + ".BIN" from the current folder.

@@ -204,7 +204,9 @@ FileInfo HostFileSystem::Stat(const std::string& hostPath) {
 std::string HostFileSystem::CurrentFolderPath() {
   if (!CurrentFolder_.empty() && CurrentFolder_.front() == '/') return CurrentFolder_;
   std::string path(4096, '\0');
-  if (::getcwd(path.data(), path.size()) == nullptr) return CurrentFolder_.empty() ? "." : CurrentFolder_;
+  if (::getcwd(path.data(), path.size()) == nullptr) {
+    return CurrentFolder_.empty() ? "." : CurrentFolder_;
+  }
   path.resize(std::strlen(path.c_str()));
   return CurrentFolder_.empty() ? path : JoinHostPath(path, CurrentFolder_);
 }

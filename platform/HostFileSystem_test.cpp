@@ -263,7 +263,8 @@ TEST_F(HostFolder, ALinkThatLeadsNowhereIsFoundButCannotBeRead) {
   // A loop cannot be written through either; the links stay as they were.
   std::string message;
   EXPECT_FALSE(files.ReplaceFile(Current + "/LOOP.A", AsBytes("x"), message));
-  EXPECT_EQ(message, "Cannot write " + Current + "/LOOP.A: it is a symbolic link in a loop of links.");
+  EXPECT_EQ(message,
+            "Cannot write " + Current + "/LOOP.A: it is a symbolic link in a loop of links.");
   EXPECT_TRUE(fs::is_symlink(Current + "/LOOP.A"));
   EXPECT_FALSE(files.ReplaceFile(Current + "/RANKORA.CFG", AsBytes("x"), message));
   EXPECT_TRUE(fs::is_symlink(Current + "/RANKORA.CFG"));
@@ -299,9 +300,9 @@ TEST_F(HostFolder, ALockHeldByAnotherProcessIsWaitedForThenNamed) {
     const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(files.LockFile(target, 1, message), nullptr);
     EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(900));
-    EXPECT_EQ(message.rfind(target + " is locked by process " + std::to_string(holder.Pid) + " (", 0),
-              0u)
-        << message;
+    const std::string holderNamed =
+        target + " is locked by process " + std::to_string(holder.Pid) + " (";
+    EXPECT_EQ(message.rfind(holderNamed, 0), 0u) << message;
     EXPECT_EQ(message.substr(message.size() - 26), "; gave up after 1 seconds.") << message;
   }
   // Once the other process has let go, the lock is had at once, and held until released.

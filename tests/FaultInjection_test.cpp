@@ -131,7 +131,7 @@ class FaultInjection : public ::testing::Test {
       outcome.ExitCode = RunProgram(program, parameters);
     } catch (const ProcessKilled&) {
     }
-    outcome.Report = backend.PlainOutput + program.FinalMessage;
+    outcome.Report = backend.PlainOutput + backend.PlainErrors + program.FinalMessage;
     return outcome;
   }
 

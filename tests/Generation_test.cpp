@@ -43,6 +43,9 @@ const std::vector<FixtureUser> PostersUsers = {
     {"Dave", 0, 0, 0, 0, 0, 0},
 };
 
+/// A word for sh -c.
+std::string Quoted(const std::string& word) { return "'" + word + "'"; }
+
 std::string RankedLine(int rank, const std::string& name, const std::string& value) {
   return Green + " " + std::to_string(rank) + ". " + LightGreen + name + DarkGrey +
          std::string(40 - name.size(), '.') + White + " " + value;
@@ -186,9 +189,10 @@ TEST(GenerationRun, ABulletinThatCannotBeMadeIsReportedAndTheOthersGoOn) {
 
   RunResult run = RunIn(folder.Path(), RankoraBinary(), {});
   EXPECT_EQ(run.ExitCode, 2) << run.Out << run.Err;
-  EXPECT_NE(run.Out.find("NOPE.BIN"), std::string::npos) << run.Out;
-  EXPECT_NE(run.Out.find("BLOCKED.MSG"), std::string::npos) << run.Out;
+  EXPECT_NE(run.Err.find("NOPE.BIN"), std::string::npos) << run.Err;
+  EXPECT_NE(run.Err.find("BLOCKED.MSG"), std::string::npos) << run.Err;
   EXPECT_EQ(run.Out.find("OutPut Completed"), std::string::npos) << run.Out;
+  EXPECT_EQ(run.Err.find("OutPut Completed"), std::string::npos) << run.Err;
   EXPECT_EQ(ReadAll(folder / "MISC" / "BACK.MSG"), "old background bulletin");
   EXPECT_TRUE(fs::exists(folder / "MISC" / "POSTERS.MSG"));
   EXPECT_TRUE(fs::exists(folder / "MISC" / "LAST.MSG"));
@@ -199,12 +203,46 @@ TEST(GenerationRun, ABulletinThatCannotBeMadeIsReportedAndTheOthersGoOn) {
   WriteAll(folder / "RANKORA.CFG", ConfigFileBytes(config));
   run = RunIn(folder.Path(), RankoraBinary(), {});
   EXPECT_EQ(run.ExitCode, 2) << run.Out << run.Err;
-  EXPECT_NE(run.Out.find("SHORT.BIN"), std::string::npos) << run.Out;
+  EXPECT_NE(run.Err.find("SHORT.BIN"), std::string::npos) << run.Err;
   EXPECT_EQ(ReadAll(folder / "MISC" / "BACK.MSG"), "old background bulletin");
   // No temporary files are left beside the bulletins.
   for (const auto& entry : fs::directory_iterator(folder / "MISC")) {
     EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
   }
+}
+
+TEST(GenerationRun, ALogKeepsEveryLineInOrderAndProblemsGoToStandardError) {
+  TempFolder folder;
+  ConfigRecord config = PostersConfig();
+  config.UsersToList[4] = 21;
+  config.Contents[0] = (1 << 5) | (1 << 6);  // E and F stacked: F starts on row 27
+  config.Active[1] = 1;
+  config.BulletinFilename[1].Assign("BACK");
+  config.Background[1] = 1;
+  config.BinFilename[1].Assign("NOPE");
+  WriteBoard(folder.Path(), config, PostersUsers);
+  const std::string settings = fs::canonical(folder.Path()).string();
+
+  RunResult run = RunIn(folder.Path(), "/bin/sh", {"-c", Quoted(RankoraBinary()) + " >> log 2>&1"});
+  EXPECT_EQ(run.ExitCode, 2) << run.Out << run.Err;
+  const std::string log = ReadAll(folder / "log");
+  const std::string header = "Rankora v" RANKORA_VERSION ", ";
+  ASSERT_EQ(log.rfind(header, 0), 0u) << log;
+  const std::size_t firstEnd = log.find('\n');
+  EXPECT_EQ(log.substr(firstEnd - settings.size() - 14, settings.size() + 14),
+            ", settings in " + settings);
+  EXPECT_EQ(log.substr(firstEnd + 1),
+            "Bulletin 1 written: MISC/POSTERS.MSG\n"
+            "Bulletin 1 warning: sub-bulletin F starts below row 25 and is left out\n"
+            "Bulletin 2 not written: NOPE.BIN (host path NOPE.BIN): not found\n"
+            "OutPut finished with errors: 1 bulletin(s) not written\n");
+
+  // Thrown away, the account still leaves what went wrong for the scheduler to mail.
+  run = RunIn(folder.Path(), "/bin/sh", {"-c", Quoted(RankoraBinary()) + " > /dev/null"});
+  EXPECT_EQ(run.Err,
+            "Bulletin 1 warning: sub-bulletin F starts below row 25 and is left out\n"
+            "Bulletin 2 not written: NOPE.BIN (host path NOPE.BIN): not found\n"
+            "OutPut finished with errors: 1 bulletin(s) not written\n");
 }
 
 TEST(GenerationRun, TheSampleBoardGetsAllItsBulletins) {
