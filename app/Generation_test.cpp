@@ -122,6 +122,17 @@ TEST_F(GenerationScreen, WithoutATerminalAPlainAccountIsPrinted) {
   EXPECT_EQ(Backend.PlainOutput.find("\x1b"), std::string::npos);
 }
 
+TEST_F(GenerationScreen, ARunLockedOutByAnotherIsRefusedBeforeTheScreen) {
+  Activate(1, "ONE");
+  Files.AddFile("MISC/ONE.MSG", "old");
+  Files.InjectFault(FileFault::Lock, "RANKORA.CFG");
+  ASSERT_EQ(Run(), ExitRefused);
+  EXPECT_FALSE(Con.IsFullScreen());
+  EXPECT_EQ(Backend.PlainOutput,
+            "RANKORA.CFG is locked by another process (injected); gave up after 30 seconds.\n\r\n");
+  EXPECT_EQ(Files.Bytes("MISC/ONE.MSG"), "old");
+}
+
 TEST_F(GenerationScreen, RefusalsAreWrittenAtTheCursorInTheStartingAttribute) {
   Files.Remove("DATA/USERS.DAT");
   ASSERT_EQ(Run(), ExitRefused);

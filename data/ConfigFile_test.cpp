@@ -214,6 +214,10 @@ TEST(ConfigFileTest, FailedWritesKeepTheOldFilesAndNameTheFile) {
       {FileFault::DieBeforeRename, "RANKORA.CFG",
        "Cannot write RANKORA.CFG: the program stopped before the rename (injected); the settings "
        "were not saved."},
+      // Another run holds the settings: neither file is touched.
+      {FileFault::Lock, "RANKORA.CFG",
+       "RANKORA.CFG is locked by another process (injected); gave up after 30 seconds; the "
+       "settings were not saved."},
   };
   for (const Case& c : cases) {
     MemoryFileSystem files;
