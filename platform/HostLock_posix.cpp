@@ -6,6 +6,7 @@
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -49,11 +50,15 @@ long HolderOf(const struct stat& file) {
   return 0;
 }
 
-/// The command line of a process, its words joined by blanks; empty when it cannot be read.
+/// The command line of a process, its words joined by blanks and the program without its folder
+/// ("rankora /C"); empty when it cannot be read.
 std::string CommandOf(long pid) {
   std::ifstream in("/proc/" + std::to_string(pid) + "/cmdline", std::ios::binary);
   std::string words{std::istreambuf_iterator<char>(in), {}};
   while (!words.empty() && words.back() == '\0') words.pop_back();
+  const std::size_t programEnd = std::min(words.find('\0'), words.size());
+  const std::size_t slash = words.rfind('/', programEnd == 0 ? 0 : programEnd - 1);
+  if (slash != std::string::npos && slash < programEnd) words.erase(0, slash + 1);
   for (char& c : words) {
     if (c == '\0') c = ' ';
   }
