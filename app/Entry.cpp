@@ -1,9 +1,11 @@
 #include "app/Entry.h"
 
+#include <algorithm>
 #include <array>
 
 #include "app/Generation.h"
 #include "app/Refusal.h"
+#include "app/Usage.h"
 #include "data/ConfigFile.h"
 #include "editor/ConfigEditor.h"
 
@@ -24,6 +26,8 @@ bool AsksForEditor(std::string_view parameter) {
   return option == 'C' || option == 'H' || option == '?';
 }
 
+bool AsksForVersion(std::string_view parameter) { return parameter == VersionOption; }
+bool AsksForHelp(std::string_view parameter) { return parameter == HelpOption; }
 bool Anything(std::string_view) { return true; }
 
 struct ModeRule {
@@ -32,7 +36,9 @@ struct ModeRule {
 };
 
 // The first rule that matches the first parameter decides.
-constexpr std::array<ModeRule, 3> ModeTable{{
+constexpr std::array<ModeRule, 5> ModeTable{{
+    {AsksForVersion, RunMode::Version},
+    {AsksForHelp, RunMode::Help},
     {AsksForEditor, RunMode::Editor},
     {HoldsSwitchCharacter, RunMode::Refused},
     {Anything, RunMode::Generation},
@@ -42,6 +48,15 @@ int RunEditor(Program& program) {
   EditorResult result = RunConfigEditor(program.Con, program.Config, program.Files);
   program.FinalMessage = std::move(result.Message);
   return result.ExitCode;
+}
+
+int Inform(Program& program, std::string_view text) {
+  for (std::size_t start = 0; start <= text.size();) {
+    const std::size_t end = std::min(text.find('\n', start), text.size());
+    program.Con.WriteLine(text.substr(start, end - start));
+    start = end + 1;
+  }
+  return ExitOk;
 }
 
 }  // namespace
@@ -54,6 +69,12 @@ RunMode ChooseMode(std::string_view firstParameter) {
 }
 
 int RunProgram(Program& program, const std::vector<std::string>& parameters) {
+  const std::string_view first = parameters.empty() ? std::string_view{} : parameters.front();
+  const RunMode mode = ChooseMode(first);
+  // Answered before RANKORA.CFG is looked at: neither reads nor creates a file.
+  if (mode == RunMode::Version) return Inform(program, VersionText);
+  if (mode == RunMode::Help) return Inform(program, UsageText);
+
   const LoadResult load = LoadConfig(program.Files, program.Config);
   switch (load.Status) {
     case LoadStatus::Ok:
@@ -72,13 +93,14 @@ int RunProgram(Program& program, const std::vector<std::string>& parameters) {
       return Refuse(program, load.Message);
   }
 
-  const std::string_view first = parameters.empty() ? std::string_view{} : parameters.front();
-  switch (ChooseMode(first)) {
+  switch (mode) {
     case RunMode::Editor:
       return RunEditor(program);
     case RunMode::Refused:
       return Refuse(program, UnknownOptionMessage);
     case RunMode::Generation:
+    case RunMode::Version:
+    case RunMode::Help:
       break;
   }
   return RunGeneration(program);

@@ -1,5 +1,6 @@
-// Program entry: loads RANKORA.CFG (or writes the defaults and opens the editor), then lets the
-// first command-line parameter pick the run mode.
+// Program entry: answers "--version" and "--help" at once; otherwise loads RANKORA.CFG (or writes
+// the defaults and opens the editor), then lets the first command-line parameter pick the run
+// mode.
 #pragma once
 
 #include <string>
@@ -8,10 +9,11 @@
 
 #include "app/Program.h"
 
-enum class RunMode { Generation, Editor, Refused };
+enum class RunMode { Generation, Editor, Refused, Version, Help };
 
-/// The mode the first parameter asks for ("" when there is none): its second character,
-/// upper-cased, 'C', 'H' or '?' opens the editor; otherwise a '/' or '-' anywhere is refused.
+/// The mode the first parameter asks for ("" when there is none): exactly "--version" or
+/// "--help" asks for that text; otherwise its second character, upper-cased, 'C', 'H' or '?'
+/// opens the editor, and a '/' or '-' anywhere is refused.
 RunMode ChooseMode(std::string_view firstParameter);
 
 inline constexpr std::string_view UnknownOptionMessage =
