@@ -2,7 +2,7 @@
 # Checks an installed Rankora: every file in its place, the installed rankora answers --version
 # with the build's version, and on the sample board it writes the very bulletins that the build
 # tree's rankora writes, with the sample board's settings and with the installed sample
-# configuration alike.
+# configuration alike; the installed rankora-view shows them as the build tree's does.
 #
 #   tests/installed-check.sh PREFIX BUILD_DIR VERSION
 #
@@ -15,13 +15,16 @@ fail() {
   exit 1
 }
 
-for file in bin/rankora share/man/man1/rankora.1.gz share/doc/rankora/README.md \
+for file in bin/rankora bin/rankora-view share/man/man1/rankora.1.gz \
+  share/man/man1/rankora-view.1.gz share/doc/rankora/README.md \
   share/doc/rankora/copyright share/doc/rankora/changelog.gz share/doc/rankora/RANKORA.CFG \
   share/doc/rankora/BACK1.BIN; do
   [ -f "$prefix/$file" ] || fail "$prefix/$file is missing"
 done
-[ -x "$prefix/bin/rankora" ] || fail "$prefix/bin/rankora is not executable"
-gzip -t "$prefix/share/man/man1/rankora.1.gz" || fail "the manual page is not a gzip file"
+for program in rankora rankora-view; do
+  [ -x "$prefix/bin/$program" ] || fail "$prefix/bin/$program is not executable"
+  gzip -t "$prefix/share/man/man1/$program.1.gz" || fail "the page of $program is not gzipped"
+done
 
 work="$(mktemp -d "${TMPDIR:-/tmp}/rankora-installed-XXXXXX")"
 trap 'rm -rf "$work"' EXIT
@@ -36,7 +39,8 @@ run() {
   local board="$work/$1"
   "$build/tools/rankora-sampleboard" "$board" >/dev/null
   [ $# -lt 3 ] || cp "$3/RANKORA.CFG" "$3/BACK1.BIN" "$board/"
-  (cd "$board" && "$2" </dev/null >"$work/$1.out" 2>&1) || fail "$2 in $board: exit code $? $(cat "$work/$1.out")"
+  (cd "$board" && "$2" </dev/null >"$work/$1.out" 2>&1) ||
+    fail "$2 in $board: exit code $? $(cat "$work/$1.out")"
 }
 run reference "$build/app/rankora"
 run installed "$prefix/bin/rankora"
@@ -48,4 +52,11 @@ for board in installed sample-config; do
   diff -r "$work/reference/MISC" "$work/$board/MISC" >/dev/null ||
     fail "the bulletins of the $board run differ from the build tree's"
 done
-echo "installed-check: $prefix is complete; its rankora $version wrote the $count sample bulletins"
+shown() { "$1" --text "$work"/reference/MISC/*.MSG >"$2" || fail "$1 --text failed"; }
+shown "$build/view/rankora-view" "$work/shown.reference"
+shown "$prefix/bin/rankora-view" "$work/shown.installed"
+[ -s "$work/shown.reference" ] || fail "rankora-view showed nothing"
+cmp -s "$work/shown.reference" "$work/shown.installed" ||
+  fail "the installed rankora-view shows the bulletins otherwise than the build tree's"
+echo "installed-check: $prefix is complete; its rankora $version wrote the $count sample" \
+  "bulletins, and its rankora-view shows them"

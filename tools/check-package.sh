@@ -2,7 +2,8 @@
 # The delivery checks on a finished build (default build/default): the manual pages lint clean,
 # CPack makes the .deb and the .tar.gz, lintian finds no error in the .deb, its control fields
 # are right, and each package unpacked into a scratch root (the .deb with dpkg -x) holds a
-# rankora that runs the sample board (tests/installed-check.sh) and a page that man -l reads.
+# rankora that runs the sample board and a rankora-view that shows it
+# (tests/installed-check.sh), and pages that man -l reads.
 #   tools/check-package.sh [BUILD_DIR]
 set -euo pipefail
 top="$(cd "$(dirname "$0")/.." && pwd)"
@@ -50,11 +51,14 @@ scratch="$(mktemp -d "${TMPDIR:-/tmp}/rankora-package-XXXXXX")"
 trap 'rm -rf "$scratch"' EXIT
 dpkg -x "$deb" "$scratch/deb"
 "$top/tests/installed-check.sh" "$scratch/deb/usr" "$build" "$version"
-page="$scratch/deb/usr/share/man/man1/rankora.1.gz"
-shown="$(LC_ALL=C MANWIDTH=80 man --warnings -l "$page" 2>"$scratch/man.err")" || fail "man -l $page failed"
-[ ! -s "$scratch/man.err" ] || fail "man -l $page: $(cat "$scratch/man.err")"
-grep -q "rankora - top-user bulletins" <<<"$shown" || fail "man -l $page shows no NAME line"
-echo "man -l reads rankora(1): $(wc -l <<<"$shown") lines"
+for program in rankora rankora-view; do
+  page="$scratch/deb/usr/share/man/man1/$program.1.gz"
+  shown="$(LC_ALL=C MANWIDTH=80 man --warnings -l "$page" 2>"$scratch/man.err")" ||
+    fail "man -l $page failed"
+  [ ! -s "$scratch/man.err" ] || fail "man -l $page: $(cat "$scratch/man.err")"
+  grep -q "^ *$program - " <<<"$shown" || fail "man -l $page shows no NAME line"
+  echo "man -l reads $program(1): $(wc -l <<<"$shown") lines"
+done
 
 mkdir "$scratch/tgz"
 tar -xzf "$tgz" -C "$scratch/tgz"
