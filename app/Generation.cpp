@@ -5,6 +5,7 @@
 
 #include "app/Refusal.h"
 #include "app/StartupScreen.h"
+#include "gen/BinFile.h"
 #include "gen/BulletinFile.h"
 #include "gen/Composition.h"
 
