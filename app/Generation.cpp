@@ -55,8 +55,7 @@ void MakeBulletin(Program& program, int b, RunReport& report) {
       return;
     }
   }
-  ComposeBulletin(b, config, program.SubPages, program.Background, program.OutputPage,
-                  program.Cursor);
+  ComposeBulletin(b, config, program.SubPages, program.Background, program.OutputPage);
 
   // Directory, name and extension are joined with nothing between them, as the board stores them.
   std::string dosName;
@@ -139,7 +138,7 @@ int RunGeneration(Program& program) {
     // Lists from half a file would rank the wrong users: no bulletin is replaced.
     Fail(program, report, scan.Message + ": no bulletin written");
   } else {
-    RenderSubBulletinPages(config, program.Lists, program.SubPages, program.Cursor);
+    RenderSubBulletinPages(config, program.Lists, program.SubPages);
     for (int b = 1; b <= BulletinCount; ++b) {
       if (config.Active[b - 1] != 0) MakeBulletin(program, b, report);
     }

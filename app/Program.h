@@ -7,7 +7,6 @@
 #include "console/ScreenPage.h"
 #include "data/RenegadeDat.h"
 #include "data/ConfigRecord.h"
-#include "gen/PageCanvas.h"
 #include "gen/SubBulletinPages.h"
 #include "gen/TopLists.h"
 #include "platform/FileSystem.h"
@@ -29,7 +28,6 @@ struct Program {
   SubBulletinPages SubPages{};
   ScreenPage OutputPage{};
   ScreenPage Background{};
-  PageCursor Cursor{};
   /// A line to show once the terminal is restored (a save that failed in the editor).
   std::string FinalMessage;
 };

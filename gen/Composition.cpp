@@ -28,7 +28,8 @@ void PlaceSubBulletin(int b, int s, const ConfigRecord& config, const SubBulleti
 }
 
 void ComposeBulletin(int b, const ConfigRecord& config, const SubBulletinPages& pages,
-                     const ScreenPage& background, ScreenPage& output, PageCursor& cursor) {
+                     const ScreenPage& background, ScreenPage& output) {
+  PageCursor cursor;  // the stacked blocks hand it on from one to the next
   ClearPage(output, cursor);
   if (UsesBinFile(config, b)) output = background;
   for (int s = 1; s <= SubBulletinCount; ++s) {

@@ -16,4 +16,4 @@ void PlaceSubBulletin(int b, int s, const ConfigRecord& config, const SubBulleti
 /// Builds bulletin b in output. background is the loaded ".BIN" screen when UsesBinFile(b),
 /// otherwise ignored.
 void ComposeBulletin(int b, const ConfigRecord& config, const SubBulletinPages& pages,
-                     const ScreenPage& background, ScreenPage& output, PageCursor& cursor);
+                     const ScreenPage& background, ScreenPage& output);

@@ -37,19 +37,18 @@ class HeaderCompositionTest : public ::testing::Test {
     Lists[0].Entries[0].Value = 1234567;
     Config.Title[0].Assign("Up");
     Config.Title[2].Assign("Files");
-    RenderSubBulletinPages(Config, Lists, Pages, Cursor);
+    RenderSubBulletinPages(Config, Lists, Pages);
   }
   void Compose() {
     Render();
     Output.Fill('?', 0x4F);  // anything of an earlier bulletin
-    ComposeBulletin(1, Config, Pages, Background, Output, Cursor);
+    ComposeBulletin(1, Config, Pages, Background, Output);
   }
   ConfigRecord Config;
   TopLists Lists;
   SubBulletinPages Pages;
   ScreenPage Background = ClearedPage();
   ScreenPage Output;
-  PageCursor Cursor;
 };
 
 TEST_F(HeaderCompositionTest, StacksSubBulletinsWithOneEmptyRowBetween) {
@@ -126,12 +125,11 @@ std::string Line(const char* mark) { return mark + Spaces(48) + "|"; }
 class BinFileCompositionTest : public ::testing::Test {
  protected:
   void SetUp() { Background.Fill('.', 0x07); }
-  void Compose() { ComposeBulletin(1, Config, Pages, Background, Output, Cursor); }
+  void Compose() { ComposeBulletin(1, Config, Pages, Background, Output); }
   ConfigRecord Config = BulletinOne(BinFile, {'A', 'B'}, 2);
   SubBulletinPages Pages = MarkedPages();
   ScreenPage Background;
   ScreenPage Output;
-  PageCursor Cursor;
 };
 
 TEST_F(BinFileCompositionTest, LaterLettersCoverEarlierOnesOverTheBackground) {

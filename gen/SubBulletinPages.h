@@ -26,6 +26,10 @@ using SubBulletinPages = std::array<ScreenPage, SubBulletinCount>;  ///< page s 
 /// column, four rows down.
 void DrawHeaderBox(ScreenPage& page, PageCursor& cursor, const HeaderStyle& style,
                    std::string_view title);
-/// Draws all seven pages.
+/// Clears page and draws sub-bulletin s (1..7) from its list: the box at the top left, an empty
+/// row, then the ranked lines; leaves the cursor at column 1 below the last line.
+void DrawSubBulletinPage(ScreenPage& page, PageCursor& cursor, const ConfigRecord& config,
+                         const TopList& list, int s);
+/// Draws all seven pages, each with a cursor of its own.
 void RenderSubBulletinPages(const ConfigRecord& config, const TopLists& lists,
-                            SubBulletinPages& pages, PageCursor& cursor);
+                            SubBulletinPages& pages);
