@@ -38,9 +38,9 @@ constexpr std::array<ModeRule, 3> ModeTable{{
     {Anything, RunMode::Generation},
 }};
 
-int RunEditor(Program& program) {
-  EditorResult result = RunConfigEditor(program.Con, program.Config, program.Files);
-  program.FinalMessage = std::move(result.Message);
+int RunEditor(RunContext& run) {
+  EditorResult result = RunConfigEditor(run.Con, run.Config, run.Files);
+  run.FinalMessage = std::move(result.Message);
   return result.ExitCode;
 }
 
@@ -53,8 +53,8 @@ RunMode ChooseMode(std::string_view firstParameter) {
   return RunMode::Generation;
 }
 
-int RunProgram(Program& program, const std::vector<std::string>& parameters) {
-  const LoadResult load = LoadConfig(program.Files, program.Config);
+int RunProgram(RunContext& run, const std::vector<std::string>& parameters) {
+  const LoadResult load = LoadConfig(run.Files, run.Config);
   switch (load.Status) {
     case LoadStatus::Ok:
       break;
@@ -62,24 +62,24 @@ int RunProgram(Program& program, const std::vector<std::string>& parameters) {
       // A first run: the defaults are on disk before the editor's first screen, whatever the
       // command line says.
       std::string message;
-      if (!WriteDefaultConfig(program.Files, program.Config, message)) {
-        return Refuse(program, message);
+      if (!WriteDefaultConfig(run.Files, run.Config, message)) {
+        return Refuse(run, message);
       }
-      return RunEditor(program);
+      return RunEditor(run);
     }
     case LoadStatus::Unreadable:
     case LoadStatus::Damaged:
-      return Refuse(program, load.Message);
+      return Refuse(run, load.Message);
   }
 
   const std::string_view first = parameters.empty() ? std::string_view{} : parameters.front();
   switch (ChooseMode(first)) {
     case RunMode::Editor:
-      return RunEditor(program);
+      return RunEditor(run);
     case RunMode::Refused:
-      return Refuse(program, UnknownOptionMessage);
+      return Refuse(run, UnknownOptionMessage);
     case RunMode::Generation:
       break;
   }
-  return RunGeneration(program);
+  return RunGeneration(run);
 }

@@ -41,8 +41,8 @@ class GenerationScreen : public ::testing::Test {
 
   int Run() {
     Files.AddFile("RANKORA.CFG", Bytes(EncodeConfig(Config)));
-    Program program(Con, Files);
-    return RunProgram(program, {});
+    RunContext run(Con, Files);
+    return RunProgram(run, {});
   }
 
   void Activate(int b, const char* name) {

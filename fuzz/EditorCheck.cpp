@@ -157,11 +157,11 @@ std::string CheckEditorInput(const std::uint8_t* data, std::size_t size) {
 
   CursorCheckingBackend backend(std::move(keys));
   Console con(backend);
-  Program program(con, files);
+  RunContext run(con, files);
   int exitCode = -1;
   bool inputEnded = false;
   try {
-    exitCode = RunProgram(program, {"/C"});
+    exitCode = RunProgram(run, {"/C"});
   } catch (const InputEnded&) {
     inputEnded = true;
   }
@@ -206,7 +206,7 @@ std::string CheckEditorInput(const std::uint8_t* data, std::size_t size) {
 
   if (inputEnded || (saveRefused && status == LoadStatus::Ok)) {
     if (!inputEnded && exitCode == 0) return "a save that could not succeed ended with exit code 0";
-    if (!inputEnded && program.FinalMessage.empty()) return "a failed save gave no message";
+    if (!inputEnded && run.FinalMessage.empty()) return "a failed save gave no message";
     if (status == LoadStatus::Ok) {
       return unchanged() ? std::string{} : "files changed without a save";
     }
@@ -225,7 +225,7 @@ std::string CheckEditorInput(const std::uint8_t* data, std::size_t size) {
   }
   if (!xyExists) {
     if (before.count(CompanionFileName) != 0) return "the save removed RANKORA.XY";
-    for (const auto& pairs : program.Config.Coordinates) {
+    for (const auto& pairs : run.Config.Coordinates) {
       if (pairs[5] != XYPair{} || pairs[6] != XYPair{}) return "F and G pairs were not saved";
     }
   }

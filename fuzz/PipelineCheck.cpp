@@ -157,13 +157,13 @@ std::string CheckPipelineInput(const std::uint8_t* data, std::size_t size) {
   CursorCheckingBackend backend(std::string_view{});
   backend.DrawsScreen = !(flags & NoTerminal);
   Console con(backend);
-  Program program(con, files);
-  files.Page = &program.OutputPage;
+  RunContext run(con, files);
+  files.Page = &run.OutputPage;
 
   int exitCode = -1;
   bool inputEnded = false;
   try {
-    exitCode = RunProgram(program, {});
+    exitCode = RunProgram(run, {});
   } catch (const InputEnded&) {
     inputEnded = true;
   }
