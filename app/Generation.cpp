@@ -57,11 +57,8 @@ void MakeBulletin(RunContext& run, int b, RunReport& report) {
   }
   ComposeBulletin(b, config, run.SubPages, run.Background, run.OutputPage);
 
-  // Directory, name and extension are joined with nothing between them, as the board stores them.
-  std::string dosName;
-  dosName.append(run.Bbs.BulletinDir.View());
-  dosName.append(config.BulletinFilename[b - 1].View());
-  dosName.append(".MSG");
+  const std::string dosName =
+      BulletinDosName(run.Bbs.BulletinDir.View(), config.BulletinFilename[b - 1].View());
   std::string hostPath;
   std::string message;
   if (WriteBulletinFile(run.Files, run.OutputPage, dosName, hostPath, message)) {

@@ -3,22 +3,13 @@
 #pragma once
 
 #include <array>
-#include <cstdint>
 #include <string_view>
 
 #include "console/ScreenPage.h"
 #include "data/ConfigRecord.h"
+#include "gen/HeaderStyles.h"
 #include "gen/PageCanvas.h"
 #include "gen/TopLists.h"
-
-struct HeaderStyle {
-  std::array<std::uint8_t, 10> Chars;
-  std::array<std::uint8_t, 10> Attrs;
-  std::uint8_t TitleAttr;
-};
-
-/// Style 1..10; any other number gives style 1.
-const HeaderStyle& HeaderStyleFor(int number);
 
 using SubBulletinPages = std::array<ScreenPage, SubBulletinCount>;  ///< page s is [s - 1]
 
