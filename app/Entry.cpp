@@ -6,13 +6,13 @@
 #include "app/Refusal.h"
 #include "data/ConfigFile.h"
 #include "editor/ConfigEditor.h"
+#include "platform/AsciiCase.h"
 
 namespace {
 
 char OptionCharacter(std::string_view parameter) {
   if (parameter.size() < 2) return '\0';
-  const char c = parameter[1];
-  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+  return UpperCaseAscii(parameter[1]);
 }
 
 bool HoldsSwitchCharacter(std::string_view parameter) {

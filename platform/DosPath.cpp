@@ -1,12 +1,12 @@
 #include "platform/DosPath.h"
 
+#include "platform/AsciiCase.h"
+
 namespace {
 
 bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 
 bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-
-char FoldCase(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
 }  // namespace
 
@@ -45,7 +45,7 @@ std::string JoinHostPath(std::string_view folder, std::string_view name) {
 bool SameNameIgnoringCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i) {
-    if (FoldCase(a[i]) != FoldCase(b[i])) return false;
+    if (UpperCaseAscii(a[i]) != UpperCaseAscii(b[i])) return false;
   }
   return true;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/AsciiCase.h"
 #include "platform/DosPath.h"
 
 namespace {
@@ -44,14 +45,6 @@ std::string NameOf(const std::string& path) {
 }
 
 bool IsRoot(const std::string& path) { return path.empty() || path == "/"; }
-
-std::string UpperDrive(std::string_view drive) {
-  std::string upper(drive);
-  for (char& c : upper) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return upper;
-}
 
 }  // namespace
 
@@ -124,7 +117,7 @@ void MemoryFileSystem::SetFolderReadOnly(const std::string& hostPath, bool readO
 void MemoryFileSystem::MapDrive(std::string_view drive, const std::string& hostFolder) {
   const std::string folder = Normalized(hostFolder);
   AddFolder(folder);
-  Drives_[UpperDrive(drive)] = folder.empty() ? "." : folder;
+  Drives_[UpperCase(drive)] = folder.empty() ? "." : folder;
 }
 
 bool MemoryFileSystem::HasFile(const std::string& hostPath) const {
@@ -175,7 +168,7 @@ std::vector<std::string> MemoryFileSystem::NamesIn(const std::string& hostFolder
 }
 
 std::string MemoryFileSystem::MappedDrive(std::string_view drive) {
-  const auto it = Drives_.find(UpperDrive(drive));
+  const auto it = Drives_.find(UpperCase(drive));
   return it == Drives_.end() ? std::string() : it->second;
 }
 
