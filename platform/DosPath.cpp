@@ -27,19 +27,17 @@ DosPath SplitDosPath(std::string_view dosName) {
   return path;
 }
 
-std::string SlashedPath(std::string_view dosName) {
-  std::string host(dosName);
-  for (char& c : host) {
-    if (c == '\\') c = '/';
-  }
-  return host;
-}
-
 std::string JoinHostPath(std::string_view folder, std::string_view name) {
   std::string joined(folder);
   if (!joined.empty() && joined.back() != '/') joined += '/';
   joined += name;
   return joined;
+}
+
+HostPathParts SplitHostPath(std::string_view path) {
+  const std::size_t slash = path.rfind('/');
+  if (slash == std::string_view::npos) return {{}, std::string(path)};
+  return {std::string(path.substr(0, slash == 0 ? 1 : slash)), std::string(path.substr(slash + 1))};
 }
 
 bool SameNameIgnoringCase(std::string_view a, std::string_view b) {

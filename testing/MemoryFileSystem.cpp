@@ -32,17 +32,9 @@ std::string Normalized(std::string_view path) {
   return result;
 }
 
-std::string ParentOf(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return {};
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
-}
+std::string ParentOf(const std::string& path) { return SplitHostPath(path).Folder; }
 
-std::string NameOf(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
+std::string NameOf(const std::string& path) { return SplitHostPath(path).Name; }
 
 bool IsRoot(const std::string& path) { return path.empty() || path == "/"; }
 
@@ -170,16 +162,6 @@ std::vector<std::string> MemoryFileSystem::NamesIn(const std::string& hostFolder
 std::string MemoryFileSystem::MappedDrive(std::string_view drive) {
   const auto it = Drives_.find(UpperCase(drive));
   return it == Drives_.end() ? std::string() : it->second;
-}
-
-bool MemoryFileSystem::ResolveExisting(std::string_view dosName, std::string& hostPath,
-                                       std::string& message) {
-  return ResolveDosName(*this, dosName, ResolveGoal::Existing, hostPath, message);
-}
-
-bool MemoryFileSystem::ResolveForWrite(std::string_view dosName, std::string& hostPath,
-                                       std::string& message) {
-  return ResolveDosName(*this, dosName, ResolveGoal::ForWrite, hostPath, message);
 }
 
 FileInfo MemoryFileSystem::Stat(const std::string& hostPath) {
