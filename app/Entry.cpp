@@ -24,18 +24,16 @@ bool AsksForEditor(std::string_view parameter) {
   return option == 'C' || option == 'H' || option == '?';
 }
 
-bool Anything(std::string_view) { return true; }
-
 struct ModeRule {
   bool (*Matches)(std::string_view parameter);
   RunMode Mode;
 };
 
-// The first rule that matches the first parameter decides.
-constexpr std::array<ModeRule, 3> ModeTable{{
+// The first rule that matches the first parameter decides; a parameter that none matches (none
+// at all included) asks for a generation run.
+constexpr std::array<ModeRule, 2> ModeTable{{
     {AsksForEditor, RunMode::Editor},
     {HoldsSwitchCharacter, RunMode::Refused},
-    {Anything, RunMode::Generation},
 }};
 
 int RunEditor(RunContext& run) {

@@ -100,8 +100,6 @@ void Console::WriteText(std::string_view text) {
   for (char c : text) PutByte(static_cast<std::uint8_t>(c));
 }
 
-void Console::WriteNumber(long long value) { WriteText(std::to_string(value)); }
-
 void Console::WriteLine(std::string_view text) {
   WriteText(text);
   WriteText("\r\n");
