@@ -141,7 +141,8 @@ TEST_F(GenerationScreen, RenegadeDatRefusalsPickTheirWordingFromWhatWentWrong) {
   };
   const Case cases[] = {
       {"no path", [](MemoryFileSystem&, ConfigRecord& config) { config.RenegadePath.Assign(""); },
-       oops + "No RENEGADE.DAT path is set: run 'RANKORA /C' and enter it in the global setup.\r\n"},
+       oops + "No RENEGADE.DAT path is set: run 'RANKORA /C' and enter it in the global "
+              "setup.\r\n"},
       {"missing", [](MemoryFileSystem& files, ConfigRecord&) { files.Remove("RENEGADE.DAT"); },
        oops + "RENEGADE.DAT (host path RENEGADE.DAT): not found\r\n"},
       {"unreadable",
