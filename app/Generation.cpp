@@ -89,7 +89,7 @@ void ShowCompletion(RunContext& run, const RunReport& report) {
     con.WriteText(std::string_view(report.Failures[i]).substr(0, ScreenColumns - 1));
   }
   LogLine(run, "OutPut finished with errors: " + std::to_string(report.FailureCount) +
-                       " bulletin(s) not written");
+                   " bulletin(s) not written");
 }
 
 }  // namespace
