@@ -8,13 +8,13 @@
 #include "app/Usage.h"
 #include "data/ConfigFile.h"
 #include "editor/ConfigEditor.h"
+#include "platform/AsciiCase.h"
 
 namespace {
 
 char OptionCharacter(std::string_view parameter) {
   if (parameter.size() < 2) return '\0';
-  const char c = parameter[1];
-  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+  return UpperCaseAscii(parameter[1]);
 }
 
 bool HoldsSwitchCharacter(std::string_view parameter) {
@@ -28,32 +28,31 @@ bool AsksForEditor(std::string_view parameter) {
 
 bool AsksForVersion(std::string_view parameter) { return parameter == VersionOption; }
 bool AsksForHelp(std::string_view parameter) { return parameter == HelpOption; }
-bool Anything(std::string_view) { return true; }
 
 struct ModeRule {
   bool (*Matches)(std::string_view parameter);
   RunMode Mode;
 };
 
-// The first rule that matches the first parameter decides.
-constexpr std::array<ModeRule, 5> ModeTable{{
+// The first rule that matches the first parameter decides; a parameter that none matches (none
+// at all included) asks for a generation run.
+constexpr std::array<ModeRule, 4> ModeTable{{
     {AsksForVersion, RunMode::Version},
     {AsksForHelp, RunMode::Help},
     {AsksForEditor, RunMode::Editor},
     {HoldsSwitchCharacter, RunMode::Refused},
-    {Anything, RunMode::Generation},
 }};
 
-int RunEditor(Program& program) {
-  EditorResult result = RunConfigEditor(program.Con, program.Config, program.Files);
-  program.FinalMessage = std::move(result.Message);
+int RunEditor(RunContext& run) {
+  EditorResult result = RunConfigEditor(run.Con, run.Config, run.Files);
+  run.FinalMessage = std::move(result.Message);
   return result.ExitCode;
 }
 
-int Inform(Program& program, std::string_view text) {
+int Inform(RunContext& run, std::string_view text) {
   for (std::size_t start = 0; start <= text.size();) {
     const std::size_t end = std::min(text.find('\n', start), text.size());
-    program.Con.WriteLine(text.substr(start, end - start));
+    run.Con.WriteLine(text.substr(start, end - start));
     start = end + 1;
   }
   return ExitOk;
@@ -68,14 +67,14 @@ RunMode ChooseMode(std::string_view firstParameter) {
   return RunMode::Generation;
 }
 
-int RunProgram(Program& program, const std::vector<std::string>& parameters) {
+int RunProgram(RunContext& run, const std::vector<std::string>& parameters) {
   const std::string_view first = parameters.empty() ? std::string_view{} : parameters.front();
   const RunMode mode = ChooseMode(first);
   // Answered before RANKORA.CFG is looked at: neither reads nor creates a file.
-  if (mode == RunMode::Version) return Inform(program, VersionText);
-  if (mode == RunMode::Help) return Inform(program, UsageText);
+  if (mode == RunMode::Version) return Inform(run, VersionText);
+  if (mode == RunMode::Help) return Inform(run, UsageText);
 
-  const LoadResult load = LoadConfig(program.Files, program.Config);
+  const LoadResult load = LoadConfig(run.Files, run.Config);
   switch (load.Status) {
     case LoadStatus::Ok:
       break;
@@ -83,25 +82,25 @@ int RunProgram(Program& program, const std::vector<std::string>& parameters) {
       // A first run: the defaults are on disk before the editor's first screen, whatever the
       // command line says.
       std::string message;
-      if (!WriteDefaultConfig(program.Files, program.Config, message)) {
-        return Refuse(program, message);
+      if (!WriteDefaultConfig(run.Files, run.Config, message)) {
+        return Refuse(run, message);
       }
-      return RunEditor(program);
+      return RunEditor(run);
     }
     case LoadStatus::Unreadable:
     case LoadStatus::Damaged:
-      return Refuse(program, load.Message);
+      return Refuse(run, load.Message);
   }
 
   switch (mode) {
     case RunMode::Editor:
-      return RunEditor(program);
+      return RunEditor(run);
     case RunMode::Refused:
-      return Refuse(program, UnknownOptionMessage);
+      return Refuse(run, UnknownOptionMessage);
     case RunMode::Generation:
     case RunMode::Version:
     case RunMode::Help:
       break;
   }
-  return RunGeneration(program);
+  return RunGeneration(run);
 }

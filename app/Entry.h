@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/Program.h"
+#include "app/RunContext.h"
 
 enum class RunMode { Generation, Editor, Refused, Version, Help };
 
@@ -21,4 +21,4 @@ inline constexpr std::string_view UnknownOptionMessage =
 
 /// The whole program after the console is up: returns the exit code. parameters are the words
 /// after the program's name.
-int RunProgram(Program& program, const std::vector<std::string>& parameters);
+int RunProgram(RunContext& run, const std::vector<std::string>& parameters);

@@ -5,6 +5,7 @@
 
 #include "app/Refusal.h"
 #include "app/StartupScreen.h"
+#include "gen/BinFile.h"
 #include "gen/BulletinFile.h"
 #include "gen/Composition.h"
 
@@ -29,56 +30,52 @@ struct RunReport {
 
 };
 
-/// One line of the plain account written when nothing is drawn (a scheduler's log).
-void Account(Program& program, std::string_view line) {
-  ConsoleBackend& backend = program.Con.Backend();
+/// Writes one line to the plain output when nothing is drawn, for a scheduler's log.
+void LogLine(RunContext& run, std::string_view line) {
+  ConsoleBackend& backend = run.Con.Backend();
   if (backend.ShowsScreen()) return;
   backend.WritePlain(line);
   backend.WritePlain("\n");
 }
 
-void Fail(Program& program, RunReport& report, const std::string& line) {
+void Fail(RunContext& run, RunReport& report, const std::string& line) {
   if (report.FailureCount < RunReport::MaxLines) report.Failures[report.FailureCount] = line;
   ++report.FailureCount;
-  Account(program, line);
+  LogLine(run, line);
 }
 
 std::string BulletinLabel(int b) { return "Bulletin " + std::to_string(b); }
 
-void MakeBulletin(Program& program, int b, RunReport& report) {
-  const ConfigRecord& config = program.Config;
+void MakeBulletin(RunContext& run, int b, RunReport& report) {
+  const ConfigRecord& config = run.Config;
   if (UsesBinFile(config, b)) {
-    const LoadResult load = LoadBackground(program.Files, config, b, program.Background);
+    const LoadResult load = LoadBackground(run.Files, config, b, run.Background);
     if (!load.Ok()) {
-      Fail(program, report, BulletinLabel(b) + " not written: " + load.Message);
+      Fail(run, report, BulletinLabel(b) + " not written: " + load.Message);
       return;
     }
   }
-  ComposeBulletin(b, config, program.SubPages, program.Background, program.OutputPage,
-                  program.Cursor);
+  ComposeBulletin(b, config, run.SubPages, run.Background, run.OutputPage);
 
-  // Directory, name and extension are joined with nothing between them, as the board stores them.
-  std::string dosName;
-  dosName.append(program.Bbs.BulletinDir.View());
-  dosName.append(config.BulletinFilename[b - 1].View());
-  dosName.append(".MSG");
+  const std::string dosName =
+      BulletinDosName(run.Bbs.BulletinDir.View(), config.BulletinFilename[b - 1].View());
   std::string hostPath;
   std::string message;
-  if (WriteBulletinFile(program.Files, program.OutputPage, dosName, hostPath, message)) {
-    Account(program, BulletinLabel(b) + " written: " + hostPath);
+  if (WriteBulletinFile(run.Files, run.OutputPage, dosName, hostPath, message)) {
+    LogLine(run, BulletinLabel(b) + " written: " + hostPath);
   } else {
-    Fail(program, report, BulletinLabel(b) + " not written: " + message);
+    Fail(run, report, BulletinLabel(b) + " not written: " + message);
   }
 }
 
-void ShowCompletion(Program& program, const RunReport& report) {
-  Console& con = program.Con;
+void ShowCompletion(RunContext& run, const RunReport& report) {
+  Console& con = run.Con;
   con.GotoCell(1, CompletionRow);
   if (report.FailureCount == 0) {
     con.TextAttribute = CompletionAttribute;
     con.WriteText(CompletionLine);
     con.WriteText("\a");
-    Account(program, "OutPut Completed");
+    LogLine(run, "OutPut Completed");
     return;
   }
   con.TextAttribute = FailureAttribute;
@@ -91,15 +88,15 @@ void ShowCompletion(Program& program, const RunReport& report) {
     // At most 79 cells, so that a line never wraps or scrolls the start-up screen away.
     con.WriteText(std::string_view(report.Failures[i]).substr(0, ScreenColumns - 1));
   }
-  Account(program, "OutPut finished with errors: " + std::to_string(report.FailureCount) +
-                       " bulletin(s) not written");
+  LogLine(run, "OutPut finished with errors: " + std::to_string(report.FailureCount) +
+                   " bulletin(s) not written");
 }
 
 }  // namespace
 
-int RunGeneration(Program& program) {
-  FileSystem& files = program.Files;
-  const ConfigRecord& config = program.Config;
+int RunGeneration(RunContext& run) {
+  FileSystem& files = run.Files;
+  const ConfigRecord& config = run.Config;
 
   // RENEGADE.DAT: a name that leads to no file that opens is the classic refusal; the detail
   // line says where the program looked. A file that opens but is cut short says only why.
@@ -108,41 +105,41 @@ int RunGeneration(Program& program) {
           ? LoadResult::Failed(
                 LoadStatus::NotFound,
                 "No RENEGADE.DAT path is set: run 'RANKORA /C' and enter it in the global setup.")
-          : ReadBbsConfig(files, config.RenegadePath.View(), program.Bbs);
+          : ReadBbsConfig(files, config.RenegadePath.View(), run.Bbs);
   switch (renegade.Status) {
     case LoadStatus::Ok:
       break;
     case LoadStatus::NotFound:
     case LoadStatus::Unreadable:
-      Refuse(program, RenegadeNotFoundMessage);
-      program.Con.WriteLine(renegade.Message);
+      Refuse(run, RenegadeNotFoundMessage);
+      run.Con.WriteLine(renegade.Message);
       return ExitRefused;
     case LoadStatus::Damaged:
-      return Refuse(program, renegade.Message);
+      return Refuse(run, renegade.Message);
   }
   // USERS.DAT is opened before anything is drawn: without it every list would be "<Nobody>",
   // and writing such bulletins would destroy the sysop's good ones.
   std::unique_ptr<InputFile> users;
-  const LoadResult open = OpenUserFile(files, program.Bbs, users);
-  if (!open.Ok()) return Refuse(program, open.Message);
+  const LoadResult open = OpenUserFile(files, run.Bbs, users);
+  if (!open.Ok()) return Refuse(run, open.Message);
 
-  Console& con = program.Con;
+  Console& con = run.Con;
   con.ShowScreenImage(StartupScreen());
   con.GotoCell(1, 1);
   con.Flush();  // on screen while the users are ranked, not only once the run is over
 
   RunReport report;
-  const LoadResult scan = BuildTopLists(*users, config, program.Lists);
+  const LoadResult scan = BuildTopLists(*users, config, run.Lists);
   users.reset();
   if (!scan.Ok()) {
     // Lists from half a file would rank the wrong users: no bulletin is replaced.
-    Fail(program, report, scan.Message + ": no bulletin written");
+    Fail(run, report, scan.Message + ": no bulletin written");
   } else {
-    RenderSubBulletinPages(config, program.Lists, program.SubPages, program.Cursor);
+    RenderSubBulletinPages(config, run.Lists, run.SubPages);
     for (int b = 1; b <= BulletinCount; ++b) {
-      if (config.Active[b - 1] != 0) MakeBulletin(program, b, report);
+      if (config.Active[b - 1] != 0) MakeBulletin(run, b, report);
     }
   }
-  ShowCompletion(program, report);
+  ShowCompletion(run, report);
   return report.FailureCount == 0 ? ExitOk : ExitRunFailed;
 }

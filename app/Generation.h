@@ -3,10 +3,10 @@
 // reported by name and the others still go on; such a run ends with ExitRunFailed.
 #pragma once
 
-#include "app/Program.h"
+#include "app/RunContext.h"
 
 inline constexpr std::string_view RenegadeNotFoundMessage =
     "Oops... trouble finding your RENEGADE.DAT !!";
 
 /// Returns the exit code: ExitOk, ExitRefused (RENEGADE.DAT or USERS.DAT unusable) or ExitRunFailed.
-int RunGeneration(Program& program);
+int RunGeneration(RunContext& run);

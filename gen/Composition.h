@@ -2,21 +2,12 @@
 // their ranked lines laid at the X/Y pairs over a 4000-byte ".BIN" screen (any other Background).
 #pragma once
 
-#include <string>
-
 #include "console/ScreenPage.h"
 #include "data/ConfigRecord.h"
+#include "gen/BinFile.h"
 #include "gen/PageCanvas.h"
 #include "gen/SubBulletinPages.h"
-#include "platform/FileSystem.h"
-#include "platform/LoadResult.h"
 
-/// True when bulletin b (1..7) is laid over a ".BIN" screen (Background 1 exactly).
-bool UsesBinFile(const ConfigRecord& config, int b);
-/// Reads the first 4000 bytes of BinFilename of bulletin b + ".BIN" from the current folder.
-/// NotFound, Unreadable or Damaged (shorter than 4000 bytes), with a message naming the file;
-/// page is unchanged unless the result is Ok.
-LoadResult LoadBackground(FileSystem& files, const ConfigRecord& config, int b, ScreenPage& page);
 /// Copies the rows of sub-bulletin page s (1..7) that bulletin b shows into output: rows 1 to
 /// N + 4 at column 1 of the cursor's row (Header), or rows 5 to N + 4 with the top-left at the
 /// X/Y pair of s in b (any other Background); N is ListBound. Only columns 1-51 are taken.
@@ -25,4 +16,4 @@ void PlaceSubBulletin(int b, int s, const ConfigRecord& config, const SubBulleti
 /// Builds bulletin b in output. background is the loaded ".BIN" screen when UsesBinFile(b),
 /// otherwise ignored.
 void ComposeBulletin(int b, const ConfigRecord& config, const SubBulletinPages& pages,
-                     const ScreenPage& background, ScreenPage& output, PageCursor& cursor);
+                     const ScreenPage& background, ScreenPage& output);

@@ -70,17 +70,22 @@ void DrawHeaderBox(ScreenPage& page, PageCursor& cursor, const HeaderStyle& styl
   cursor.Row = static_cast<std::uint8_t>(r0 + 4);
 }
 
+void DrawSubBulletinPage(ScreenPage& page, PageCursor& cursor, const ConfigRecord& config,
+                         const TopList& list, int s) {
+  ClearPage(page, cursor);
+  DrawHeaderBox(page, cursor, HeaderStyleFor(config.HeaderNumber),
+                config.Title[static_cast<std::size_t>(s - 1)].View());
+  const int n = ListBound(config, s);
+  for (int j = 1; j <= n; ++j) {
+    DrawRankedLine(page, cursor, config, s, j, list.Entries[static_cast<std::size_t>(j - 1)]);
+  }
+}
+
 void RenderSubBulletinPages(const ConfigRecord& config, const TopLists& lists,
-                            SubBulletinPages& pages, PageCursor& cursor) {
-  const HeaderStyle& style = HeaderStyleFor(config.HeaderNumber);
+                            SubBulletinPages& pages) {
   for (int s = 1; s <= SubBulletinCount; ++s) {
-    ScreenPage& page = pages[static_cast<std::size_t>(s - 1)];
-    const TopList& list = lists[static_cast<std::size_t>(s - 1)];
-    ClearPage(page, cursor);
-    DrawHeaderBox(page, cursor, style, config.Title[static_cast<std::size_t>(s - 1)].View());
-    const int n = ListBound(config, s);
-    for (int j = 1; j <= n; ++j) {
-      DrawRankedLine(page, cursor, config, s, j, list.Entries[static_cast<std::size_t>(j - 1)]);
-    }
+    PageCursor cursor;
+    DrawSubBulletinPage(pages[static_cast<std::size_t>(s - 1)], cursor, config,
+                        lists[static_cast<std::size_t>(s - 1)], s);
   }
 }

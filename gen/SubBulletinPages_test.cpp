@@ -121,13 +121,12 @@ class SubBulletinPagesTest : public ::testing::Test {
     entry.Calls = calls;
   }
   const ScreenPage& Render(int s) {
-    RenderSubBulletinPages(Config, Lists, Pages, Cursor);
+    RenderSubBulletinPages(Config, Lists, Pages);
     return Pages[s - 1];
   }
   ConfigRecord Config;
   TopLists Lists;
   SubBulletinPages Pages;
-  PageCursor Cursor;
 };
 
 TEST_F(SubBulletinPagesTest, InitialEntriesOfListA) {
@@ -174,7 +173,11 @@ TEST_F(SubBulletinPagesTest, BoundAbove21DrawsTheLinesAPageHolds) {
   Config.UsersToList[6] = 200;
   const ScreenPage& page = Render(7);
   EXPECT_EQ(RowTrimmed(page, 25), "21. <Nobody>................................ 0.00");
-  EXPECT_EQ(Cursor.Row, 26);  // the last line's end moved below the page and no further
+  ScreenPage alone;
+  PageCursor cursor;
+  DrawSubBulletinPage(alone, cursor, Config, Lists[6], 7);
+  EXPECT_EQ(alone, page);
+  EXPECT_EQ(cursor.Row, 26);  // the last line's end moved below the page and no further
 }
 
 TEST_F(SubBulletinPagesTest, OutOfRangeHeaderNumberDrawsStyleOne) {

@@ -39,16 +39,12 @@ class FileOps {
   unsigned TempCounter_ = 0;
 };
 
-class HostFileSystem : public FileSystem, private DirectoryView {
+class HostFileSystem : public WalkingFileSystem {
  public:
   /// Names without a drive are relative to currentFolder ("" is the process's current folder);
   /// ops, when given, must outlive this object.
   explicit HostFileSystem(std::string currentFolder = {}, FileOps* ops = nullptr);
 
-  bool ResolveExisting(std::string_view dosName, std::string& hostPath,
-                       std::string& message) override;
-  bool ResolveForWrite(std::string_view dosName, std::string& hostPath,
-                       std::string& message) override;
   FileInfo Stat(const std::string& hostPath) override;
   std::unique_ptr<InputFile> OpenRead(const std::string& hostPath, std::string& message) override;
   bool ReplaceFile(const std::string& hostPath, std::span<const std::uint8_t> bytes,

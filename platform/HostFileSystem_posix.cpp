@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/DosPath.h"
 #include "platform/HostFileSystem.h"
 
 namespace {
@@ -15,16 +16,11 @@ std::string ErrorText(int error) { return std::strerror(error); }
 
 /// The folder of a host path, as a name that open(2) takes ("." for the current folder).
 std::string FolderOf(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
+  std::string folder = SplitHostPath(path).Folder;
+  return folder.empty() ? "." : folder;
 }
 
-std::string NameOf(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
+std::string NameOf(const std::string& path) { return SplitHostPath(path).Name; }
 
 class PosixInput : public InputFile {
  public:
@@ -119,16 +115,6 @@ void FileOps::Remove(const std::string& path) { ::unlink(path.c_str()); }
 
 HostFileSystem::HostFileSystem(std::string currentFolder, FileOps* ops)
     : CurrentFolder_(std::move(currentFolder)), Ops_(ops ? *ops : OwnOps_) {}
-
-bool HostFileSystem::ResolveExisting(std::string_view dosName, std::string& hostPath,
-                                     std::string& message) {
-  return ResolveDosName(*this, dosName, ResolveGoal::Existing, hostPath, message);
-}
-
-bool HostFileSystem::ResolveForWrite(std::string_view dosName, std::string& hostPath,
-                                     std::string& message) {
-  return ResolveDosName(*this, dosName, ResolveGoal::ForWrite, hostPath, message);
-}
 
 EntryKind HostFileSystem::KindOf(const std::string& hostPath) {
   struct stat st {};

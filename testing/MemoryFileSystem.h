@@ -26,7 +26,7 @@ enum class FileFault {
   DieBeforeRename,  ///< the process "dies" after writing: the temporary file stays, no rename
 };
 
-class MemoryFileSystem : public FileSystem, private DirectoryView {
+class MemoryFileSystem : public WalkingFileSystem {
  public:
   struct File {
     std::string Bytes;
@@ -65,10 +65,6 @@ class MemoryFileSystem : public FileSystem, private DirectoryView {
   /// Read calls made on files opened from this file system.
   std::size_t ReadCalls() const { return ReadCalls_; }
 
-  bool ResolveExisting(std::string_view dosName, std::string& hostPath,
-                       std::string& message) override;
-  bool ResolveForWrite(std::string_view dosName, std::string& hostPath,
-                       std::string& message) override;
   FileInfo Stat(const std::string& hostPath) override;
   /// The file read is a copy taken at the open; it must not outlive this file system.
   std::unique_ptr<InputFile> OpenRead(const std::string& hostPath, std::string& message) override;
