@@ -8,6 +8,7 @@
 #include "app/Refusal.h"
 #include "app/StartupScreen.h"
 #include "data/SettingsLock.h"
+#include "gen/BinFile.h"
 #include "gen/BulletinFile.h"
 #include "gen/Composition.h"
 #include "gen/PageFit.h"
@@ -41,8 +42,8 @@ struct RunReport {
 
 /// One line of the plain account written when nothing is drawn (a scheduler's log). What went
 /// wrong goes to standard error, so that it reaches the sysop even when the rest is not kept.
-void Account(Program& program, std::string_view line, bool problem = false) {
-  ConsoleBackend& backend = program.Con.Backend();
+void LogLine(RunContext& run, std::string_view line, bool problem = false) {
+  ConsoleBackend& backend = run.Con.Backend();
   if (backend.ShowsScreen()) return;
   const std::string text = std::string(line) + "\n";
   if (problem) {
@@ -52,58 +53,51 @@ void Account(Program& program, std::string_view line, bool problem = false) {
   }
 }
 
-void Note(Program& program, RunReport& report, const std::string& line, bool warning) {
+void Note(RunContext& run, RunReport& report, const std::string& line, bool warning) {
   if (report.LineCount < RunReport::MaxLines) report.Lines[report.LineCount] = {line, warning};
   ++report.LineCount;
-  Account(program, line, true);
+  LogLine(run, line, true);
 }
 
-void Fail(Program& program, RunReport& report, const std::string& line) {
+void Fail(RunContext& run, RunReport& report, const std::string& line) {
   ++report.FailureCount;
-  Note(program, report, line, false);
+  Note(run, report, line, false);
 }
 
-void Warn(Program& program, RunReport& report, const std::string& line) {
-  Note(program, report, line, true);
+void Warn(RunContext& run, RunReport& report, const std::string& line) {
+  Note(run, report, line, true);
 }
 
 std::string BulletinLabel(int b) { return "Bulletin " + std::to_string(b); }
 
-/// Directory, name and extension joined with nothing between them, as the board stores them.
-std::string BulletinDosName(const Program& program, int b) {
-  std::string dosName;
-  dosName.append(program.Bbs.BulletinDir.View());
-  dosName.append(program.Config.BulletinFilename[b - 1].View());
-  dosName.append(".MSG");
-  return dosName;
+std::string DosNameOf(const RunContext& run, int b) {
+  return BulletinDosName(run.Bbs.BulletinDir.View(), run.Config.BulletinFilename[b - 1].View());
 }
 
-void MakeBulletin(Program& program, int b, RunReport& report) {
-  const ConfigRecord& config = program.Config;
+void MakeBulletin(RunContext& run, int b, RunReport& report) {
+  const ConfigRecord& config = run.Config;
   if (UsesBinFile(config, b)) {
-    const LoadResult load = LoadBackground(program.Files, config, b, program.Background);
+    const LoadResult load = LoadBackground(run.Files, config, b, run.Background);
     if (!load.Ok()) {
-      Fail(program, report, BulletinLabel(b) + " not written: " + load.Message);
+      Fail(run, report, BulletinLabel(b) + " not written: " + load.Message);
       return;
     }
   }
-  ComposeBulletin(b, config, program.SubPages, program.Background, program.OutputPage,
-                  program.Cursor);
+  ComposeBulletin(b, config, run.SubPages, run.Background, run.OutputPage);
 
   std::string hostPath;
   std::string message;
-  if (!WriteBulletinFile(program.Files, program.OutputPage, BulletinDosName(program, b), hostPath,
-                         message)) {
-    Fail(program, report, BulletinLabel(b) + " not written: " + message);
+  if (!WriteBulletinFile(run.Files, run.OutputPage, DosNameOf(run, b), hostPath, message)) {
+    Fail(run, report, BulletinLabel(b) + " not written: " + message);
     return;
   }
-  Account(program, BulletinLabel(b) + " written: " + hostPath);
+  LogLine(run, BulletinLabel(b) + " written: " + hostPath);
   // Written all the same: what fits is what the sysop set up, the rest is reported.
   Misfits misfits;
   const int count = FindMisfits(config, b, misfits);
   for (int i = 0; i < count; ++i) {
     const Misfit& misfit = misfits[static_cast<std::size_t>(i)];
-    Warn(program, report,
+    Warn(run, report,
          BulletinLabel(b) + " warning: sub-bulletin " + misfit.Letter + " " + misfit.Reason);
   }
 }
@@ -111,19 +105,18 @@ void MakeBulletin(Program& program, int b, RunReport& report) {
 /// A bulletin folder stored without its trailing backslash runs into the file names
 /// ("C:\RG\MISC" gives "C:\RG\MISCTOPUL.MSG"). That is how the board's files read, so it stays;
 /// the sysop is told once, with the first name so made.
-void WarnOfFolderWithoutSeparator(Program& program, RunReport& report, int b) {
-  const std::string_view folder = program.Bbs.BulletinDir.View();
+void WarnOfFolderWithoutSeparator(RunContext& run, RunReport& report, int b) {
+  const std::string_view folder = run.Bbs.BulletinDir.View();
   if (folder.empty()) return;
   const char last = folder.back();
   if (last == '\\' || last == '/' || last == ':') return;
-  Warn(program, report,
-       BulletinLabel(b) + " warning: the file name made is " + BulletinDosName(program, b));
-  Warn(program, report, "  end the bulletin folder in RENEGADE.DAT with \\: " +
-                            std::string(folder) + "\\");
+  Warn(run, report, BulletinLabel(b) + " warning: the file name made is " + DosNameOf(run, b));
+  Warn(run, report,
+       "  end the bulletin folder in RENEGADE.DAT with \\: " + std::string(folder) + "\\");
 }
 
-void ShowCompletion(Program& program, const RunReport& report) {
-  Console& con = program.Con;
+void ShowCompletion(RunContext& run, const RunReport& report) {
+  Console& con = run.Con;
   con.GotoCell(1, CompletionRow);
   if (report.FailureCount == 0) {
     con.TextAttribute = CompletionAttribute;
@@ -142,9 +135,9 @@ void ShowCompletion(Program& program, const RunReport& report) {
     con.WriteText(std::string_view(line.Text).substr(0, ScreenColumns - 1));
   }
   if (report.FailureCount == 0) {
-    Account(program, "OutPut Completed");
+    LogLine(run, "OutPut Completed");
   } else {
-    Account(program,
+    LogLine(run,
             "OutPut finished with errors: " + std::to_string(report.FailureCount) +
                 " bulletin(s) not written",
             true);
@@ -152,8 +145,8 @@ void ShowCompletion(Program& program, const RunReport& report) {
 }
 
 /// The first line of the plain account, so that runs appended to one log can be told apart.
-void AccountHeader(Program& program) {
-  Account(program, PlainAccountHeader(std::time(nullptr), program.Files.CurrentFolderPath()));
+void LogHeader(RunContext& run) {
+  LogLine(run, PlainAccountHeader(std::time(nullptr), run.Files.CurrentFolderPath()));
 }
 
 }  // namespace
@@ -164,9 +157,9 @@ std::string PlainAccountHeader(std::time_t now, const std::string& settingsFolde
   return "Rankora v" RANKORA_VERSION ", " + std::string(when) + ", settings in " + settingsFolder;
 }
 
-int RunGeneration(Program& program) {
-  FileSystem& files = program.Files;
-  const ConfigRecord& config = program.Config;
+int RunGeneration(RunContext& run) {
+  FileSystem& files = run.Files;
+  const ConfigRecord& config = run.Config;
 
   // RENEGADE.DAT: a name that leads to no file that opens is the classic refusal; the detail
   // line says where the program looked. A file that opens but is cut short says only why.
@@ -175,51 +168,51 @@ int RunGeneration(Program& program) {
           ? LoadResult::Failed(
                 LoadStatus::NotFound,
                 "No RENEGADE.DAT path is set: run 'RANKORA /C' and enter it in the global setup.")
-          : ReadBbsConfig(files, config.RenegadePath.View(), program.Bbs);
+          : ReadBbsConfig(files, config.RenegadePath.View(), run.Bbs);
   switch (renegade.Status) {
     case LoadStatus::Ok:
       break;
     case LoadStatus::NotFound:
     case LoadStatus::Unreadable:
-      Refuse(program, RenegadeNotFoundMessage);
-      program.Con.WriteLine(renegade.Message);
+      Refuse(run, RenegadeNotFoundMessage);
+      run.Con.WriteLine(renegade.Message);
       return ExitRefused;
     case LoadStatus::Damaged:
-      return Refuse(program, renegade.Message);
+      return Refuse(run, renegade.Message);
   }
   // USERS.DAT is opened before anything is drawn: without it every list would be "<Nobody>",
   // and writing such bulletins would destroy the sysop's good ones.
   std::unique_ptr<InputFile> users;
-  const LoadResult open = OpenUserFile(files, program.Bbs, users);
-  if (!open.Ok()) return Refuse(program, open.Message);
+  const LoadResult open = OpenUserFile(files, run.Bbs, users);
+  if (!open.Ok()) return Refuse(run, open.Message);
   // Held until the run ends: another run waits for the bulletins to be written.
   std::unique_ptr<FileLock> lock;
   std::string lockMessage;
-  if (!LockSettings(files, lock, lockMessage)) return Refuse(program, lockMessage);
+  if (!LockSettings(files, lock, lockMessage)) return Refuse(run, lockMessage);
 
-  Console& con = program.Con;
+  Console& con = run.Con;
   con.ShowScreenImage(StartupScreen());
   con.GotoCell(1, 1);
   con.Flush();  // on screen while the users are ranked, not only once the run is over
 
-  AccountHeader(program);
+  LogHeader(run);
 
   RunReport report;
-  const LoadResult scan = BuildTopLists(*users, config, program.Lists);
+  const LoadResult scan = BuildTopLists(*users, config, run.Lists);
   users.reset();
   if (!scan.Ok()) {
     // Lists from half a file would rank the wrong users: no bulletin is replaced.
-    Fail(program, report, scan.Message + ": no bulletin written");
+    Fail(run, report, scan.Message + ": no bulletin written");
   } else {
-    RenderSubBulletinPages(config, program.Lists, program.SubPages, program.Cursor);
+    RenderSubBulletinPages(config, run.Lists, run.SubPages);
     int made = 0;
     for (int b = 1; b <= BulletinCount; ++b) {
       if (config.Active[b - 1] == 0) continue;
-      MakeBulletin(program, b, report);
-      if (made++ == 0) WarnOfFolderWithoutSeparator(program, report, b);
+      MakeBulletin(run, b, report);
+      if (made++ == 0) WarnOfFolderWithoutSeparator(run, report, b);
     }
-    if (made == 0) Warn(program, report, std::string(NoActiveBulletinMessage));
+    if (made == 0) Warn(run, report, std::string(NoActiveBulletinMessage));
   }
-  ShowCompletion(program, report);
+  ShowCompletion(run, report);
   return report.FailureCount == 0 ? ExitOk : ExitRunFailed;
 }

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/Program.h"
+#include "app/RunContext.h"
 
 inline constexpr std::string_view RenegadeNotFoundMessage =
     "Oops... trouble finding your RENEGADE.DAT !!";
@@ -20,4 +20,4 @@ inline constexpr std::string_view NoActiveBulletinMessage =
 std::string PlainAccountHeader(std::time_t now, const std::string& settingsFolder);
 
 /// Returns the exit code: ExitOk, ExitRefused (RENEGADE.DAT or USERS.DAT unusable) or ExitRunFailed.
-int RunGeneration(Program& program);
+int RunGeneration(RunContext& run);

@@ -41,8 +41,8 @@ class GenerationScreen : public ::testing::Test {
 
   int Run() {
     Files.AddFile("RANKORA.CFG", Bytes(EncodeConfig(Config)));
-    Program program(Con, Files);
-    return RunProgram(program, {});
+    RunContext run(Con, Files);
+    return RunProgram(run, {});
   }
 
   void Activate(int b, const char* name) {
@@ -261,3 +261,50 @@ TEST(PlainAccountHeaderTest, GivesTheLocalDateAndTime) {
   }
   ::tzset();
 }
+
+namespace {
+
+// A name that leads to no file that opens gets the classic line first; a file that opens but
+// cannot give its two folders says only why. Either way nothing is drawn and exit code 1.
+TEST_F(GenerationScreen, RenegadeDatRefusalsPickTheirWordingFromWhatWentWrong) {
+  const std::string oops = "Oops... trouble finding your RENEGADE.DAT !!\n\r\n";
+  struct Case {
+    const char* Name;
+    void (*Damage)(MemoryFileSystem& files, ConfigRecord& config);
+    std::string Output;
+  };
+  const Case cases[] = {
+      {"no path", [](MemoryFileSystem&, ConfigRecord& config) { config.RenegadePath.Assign(""); },
+       oops + "No RENEGADE.DAT path is set: run 'RANKORA /C' and enter it in the global "
+              "setup.\r\n"},
+      {"missing", [](MemoryFileSystem& files, ConfigRecord&) { files.Remove("RENEGADE.DAT"); },
+       oops + "RENEGADE.DAT (host path RENEGADE.DAT): not found\r\n"},
+      {"unreadable",
+       [](MemoryFileSystem& files, ConfigRecord&) { files.SetUnreadable("RENEGADE.DAT", true); },
+       oops + "Cannot read RENEGADE.DAT: no permission to read it.\r\n"},
+      {"short",
+       [](MemoryFileSystem& files, ConfigRecord&) { files.AddFile("RENEGADE.DAT", "DATA"); },
+       "RENEGADE.DAT (host path RENEGADE.DAT) is too short: it holds 4 bytes, and the two folder "
+       "names take 82.\n\r\n"},
+      {"read fails",
+       [](MemoryFileSystem& files, ConfigRecord&) {
+         files.InjectFault(FileFault::Read, "RENEGADE.DAT", 10);
+       },
+       "Cannot read RENEGADE.DAT: a read failed.\n\r\n"},
+  };
+  const std::string renegade = Files.Bytes("RENEGADE.DAT");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Files.AddFile("RENEGADE.DAT", renegade);
+    Files.SetUnreadable("RENEGADE.DAT", false);
+    Files.ClearFaults();
+    Config.RenegadePath.Assign("RENEGADE.DAT");
+    c.Damage(Files, Config);
+    Backend.PlainOutput.clear();
+    EXPECT_EQ(Run(), ExitRefused);
+    EXPECT_EQ(Backend.PlainOutput, c.Output);
+    EXPECT_FALSE(Con.IsFullScreen());
+  }
+}
+
+}  // namespace

@@ -1,7 +1,7 @@
 #include "app/Refusal.h"
 
-int Refuse(Program& program, std::string_view message) {
-  Console& con = program.Con;
+int Refuse(RunContext& run, std::string_view message) {
+  Console& con = run.Con;
   con.WriteText(message);
   con.WriteText("\n");
   con.WriteLine();

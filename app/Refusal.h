@@ -4,8 +4,8 @@
 
 #include <string_view>
 
-#include "app/Program.h"
+#include "app/RunContext.h"
 
 /// Writes message at the cursor in the attribute the console started with, then LF and CR LF;
 /// returns ExitRefused for the caller to end with.
-int Refuse(Program& program, std::string_view message);
+int Refuse(RunContext& run, std::string_view message);

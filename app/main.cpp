@@ -13,12 +13,12 @@ int main(int argc, char** argv) {
   std::unique_ptr<ConsoleBackend> backend = MakeTerminalBackend();
   Console con(*backend);
   HostFileSystem files;
-  Program program(con, files);
+  RunContext run(con, files);
   const std::vector<std::string> parameters(argv + (argc > 0 ? 1 : 0), argv + argc);
 
   int exitCode = ExitRefused;
   try {
-    exitCode = RunProgram(program, parameters);
+    exitCode = RunProgram(run, parameters);
   } catch (const InputEnded&) {
     // Keys were expected but input has closed: nothing is saved.
     con.Flush();
@@ -28,8 +28,8 @@ int main(int argc, char** argv) {
   }
   con.Flush();
   backend->Finish();
-  if (!program.FinalMessage.empty()) {
-    std::fprintf(stderr, "%s\n", program.FinalMessage.c_str());
+  if (!run.FinalMessage.empty()) {
+    std::fprintf(stderr, "%s\n", run.FinalMessage.c_str());
   }
   return exitCode;
 }

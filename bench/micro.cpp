@@ -145,10 +145,9 @@ void BM_EncodeBulletin(benchmark::State& state) {
   InitTopLists(lists);
   for (const UserRecord& user : RandomPool(1, PoolSize)) RankUser(lists, config, user);
   SubBulletinPages pages;
-  PageCursor cursor;
-  RenderSubBulletinPages(config, lists, pages, cursor);
+  RenderSubBulletinPages(config, lists, pages);
   ScreenPage output;
-  ComposeBulletin(b, config, pages, SampleBackground(), output, cursor);
+  ComposeBulletin(b, config, pages, SampleBackground(), output);
   std::vector<char> text(MaxBulletinBytes);
   std::size_t length = 0;
   for (auto _ : state) {

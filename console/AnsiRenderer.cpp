@@ -51,9 +51,10 @@ std::string RenderScreenUpdate(const ScreenPage* before, const ScreenPage& after
         currentAttribute = attr;
       }
       AppendGlyph(out, ch, charset);
+      // After column 80 the terminal holds a pending wrap; the next cell drawn is on another row,
+      // so it gets a fresh position.
       atRow = row;
-      // After the last column the terminal holds a pending wrap; only a fresh position is safe.
-      atColumn = column < ScreenColumns ? column + 1 : 0;
+      atColumn = column + 1;
     }
   }
   out += AnsiCursorPosition(cursorRow, cursorColumn);

@@ -1,5 +1,6 @@
 #include "console/Console.h"
 
+#include <charconv>
 #include <cstdint>
 #include <limits>
 #include <string>
@@ -99,8 +100,6 @@ void Console::WriteText(std::string_view text) {
   for (char c : text) PutByte(static_cast<std::uint8_t>(c));
 }
 
-void Console::WriteNumber(long long value) { WriteText(std::to_string(value)); }
-
 void Console::WriteLine(std::string_view text) {
   WriteText(text);
   WriteText("\r\n");
@@ -186,28 +185,17 @@ std::int32_t ParseNumber(std::string_view line, bool* isNumber) {
   }
   if (word.empty()) return 0;
 
-  // One past the largest magnitude allowed, so a long run of digits stops growing early.
-  constexpr long long Limit = static_cast<long long>(std::numeric_limits<std::int32_t>::max()) + 2;
-  long long magnitude = 0;
-  for (char c : word) {
-    int digit;
-    if (c >= '0' && c <= '9') {
-      digit = c - '0';
-    } else if (base == 16 && c >= 'a' && c <= 'f') {
-      digit = c - 'a' + 10;
-    } else if (base == 16 && c >= 'A' && c <= 'F') {
-      digit = c - 'A' + 10;
-    } else {
-      return 0;
-    }
-    magnitude = magnitude * base + digit;
-    if (magnitude > Limit) magnitude = Limit;
-  }
-  const long long value = negative ? -magnitude : magnitude;
-  if (value < std::numeric_limits<std::int32_t>::min() ||
-      value > std::numeric_limits<std::int32_t>::max()) {
-    return 0;
-  }
+  // The magnitude is unsigned, so a sign after "$" or a second sign is no digit; too many digits
+  // are out of range, as is any value outside the signed 32-bit range.
+  std::uint64_t magnitude = 0;
+  const char* const last = word.data() + word.size();
+  const auto [stop, error] = std::from_chars(word.data(), last, magnitude, base);
+  if (error != std::errc{} || stop != last) return 0;
+  const std::uint64_t limit =
+      negative ? std::uint64_t{1} << 31 : std::uint64_t{std::numeric_limits<std::int32_t>::max()};
+  if (magnitude > limit) return 0;
+  const long long value =
+      negative ? -static_cast<long long>(magnitude) : static_cast<long long>(magnitude);
   if (isNumber != nullptr) *isNumber = true;
   return static_cast<std::int32_t>(value);
 }

@@ -27,7 +27,6 @@ class Console {
   void GotoCell(int column, int row);
   /// Draws each byte at the cursor; CR, LF, BEL and BS act; scrolls below row 25.
   void WriteText(std::string_view text);
-  void WriteNumber(long long value);
   /// WriteText, then CR LF.
   void WriteLine(std::string_view text = {});
   /// One key, no echo: a byte 0..255 or KeyNoCharacter. Throws InputEnded at end of input.

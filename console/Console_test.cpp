@@ -109,12 +109,12 @@ TEST(ConsoleWriteText, WritingIntoColumn80OfRow25ScrollsAtOnce) {
   EXPECT_EQ(RowTrimmed(t.Con.Screen(), 25), "");
 }
 
-TEST(ConsoleWriteText, NumbersAndLines) {
+TEST(ConsoleWriteText, TextAndLines) {
   FullScreenConsole t;
-  t.Con.WriteNumber(-42);
-  t.Con.WriteNumber(0);
+  t.Con.WriteText("-42");
+  t.Con.WriteText("0");
   t.Con.WriteLine("x");
-  t.Con.WriteNumber(1234567890123LL);
+  t.Con.WriteText("1234567890123");
   t.Con.WriteLine();
   EXPECT_EQ(RowTrimmed(t.Con.Screen(), 1), "-420x");
   EXPECT_EQ(RowTrimmed(t.Con.Screen(), 2), "1234567890123");

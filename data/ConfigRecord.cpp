@@ -4,25 +4,7 @@
 
 namespace {
 
-// Offsets of the stored record; bulletin b and sub-bulletin s count from 1.
-constexpr std::size_t RenegadePathAt = 0;
-constexpr std::size_t RankColorAt = 41;
-constexpr std::size_t NameColorAt = 42;
-constexpr std::size_t PointColorAt = 43;
-constexpr std::size_t ScoreColorAt = 44;
-constexpr std::size_t HeaderNumberAt = 45;
-constexpr std::size_t ActiveAt(std::size_t b) { return 45 + b; }
-constexpr std::size_t BulletinFilenameAt(std::size_t b) { return 44 + 9 * b; }
-constexpr std::size_t ContentsAt(std::size_t b) { return 115 + b; }
-constexpr std::size_t BackgroundAt(std::size_t b) { return 122 + b; }
-/// X of sub-bulletin s (A-E only) of bulletin b; Y is the next byte.
-constexpr std::size_t CoordinateAt(std::size_t b, std::size_t s) {
-  return 130 + 10 * (b - 1) + 2 * (s - 1);
-}
-constexpr std::size_t StoredPairs = 5;  // A-E
-constexpr std::size_t BinFilenameAt(std::size_t b) { return 191 + 9 * b; }
-constexpr std::size_t TitleAt(std::size_t s) { return 232 + 31 * s; }
-constexpr std::size_t UsersToListAt(std::size_t s) { return 479 + s; }
+using namespace ConfigLayout;
 
 static_assert(UsersToListAt(SubBulletinCount) == ConfigRecordSize - 1);
 

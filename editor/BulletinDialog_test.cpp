@@ -46,30 +46,19 @@ class BulletinDialogTest : public ::testing::Test {
 TEST_F(BulletinDialogTest, HeaderBulletinScreenAndRecord) {
   const ScreenPage& screen = Edit("yacg\rhbul1\r");
 
-  ExpectRows(screen, {
-                         "Activate this Bulletin ? [Y/N] » Y",
-                         "",
-                         "What Sub-Bulletins do you want in this Bulletin ? (ex:'ABCDEFG')",
-                         "» acg",
-                         "",
-                         "Do you want a [H]eader or a [B]infile background ? » H",
-                         "",
-                         "Enter Bulletin Filename. Without extension !!",
-                         "Example : 'BUL1','TOPPOST1'",
-                         "» bul1",
-                         "",
-                     });
-  EXPECT_TRUE(HasRun(screen, 1, 1, "Activate this Bulletin ? [Y/N] » ", 9));
-  EXPECT_TRUE(HasRun(screen, 1, 34, "Y", 3));
-  EXPECT_TRUE(HasRun(screen, 3, 1, "What Sub-Bulletins do you want in this Bulletin ? (ex:'ABCDEFG')", 9));
-  EXPECT_TRUE(HasRun(screen, 4, 1, "» ", 9));
-  EXPECT_TRUE(HasRun(screen, 4, 3, "acg", 3));
-  EXPECT_TRUE(HasRun(screen, 6, 1, "Do you want a [H]eader or a [B]infile background ? » ", 9));
-  EXPECT_TRUE(HasRun(screen, 6, 54, "H", 3));
-  EXPECT_TRUE(HasRun(screen, 8, 1, "Enter Bulletin Filename. Without extension !!", 9));
-  EXPECT_TRUE(HasRun(screen, 9, 1, "Example : 'BUL1','TOPPOST1'", 9));
-  EXPECT_TRUE(HasRun(screen, 10, 1, "» ", 9));
-  EXPECT_TRUE(HasRun(screen, 10, 3, "bul1", 3));
+  ExpectRowRuns(screen, {
+                            {{"Activate this Bulletin ? [Y/N] » ", 9}, {"Y", 3}},
+                            {},
+                            {{"What Sub-Bulletins do you want in this Bulletin ? (ex:'ABCDEFG')", 9}},
+                            {{"» ", 9}, {"acg", 3}},
+                            {},
+                            {{"Do you want a [H]eader or a [B]infile background ? » ", 9}, {"H", 3}},
+                            {},
+                            {{"Enter Bulletin Filename. Without extension !!", 9}},
+                            {{"Example : 'BUL1','TOPPOST1'", 9}},
+                            {{"» ", 9}, {"bul1", 3}},
+                            {},
+                        });
 
   ConfigRecord expected = DefaultConfig();
   expected.Active[I] = 1;
@@ -82,36 +71,29 @@ TEST_F(BulletinDialogTest, BinFileBulletinAsksThePairsOfTheChosenLettersOnly) {
   PresetBinFileBulletin();
   const ScreenPage& screen = Edit("Ya c\rB10\r5\r300\r-1\rback1\rtoppost12\r");
 
-  ExpectRows(screen, {
-                         "Activate this Bulletin ? [Y/N] » Y",
-                         "",
-                         "What Sub-Bulletins do you want in this Bulletin ? (ex:'ABCDEFG')",
-                         "» a c",
-                         "",
-                         "Do you want a [H]eader or a [B]infile background ? » B",
-                         "",
-                         "Enter X coord. for Sub-bulletin A » 10",
-                         "Enter Y coord. for Sub-bulletin A » 5",
-                         "",
-                         "Enter X coord. for Sub-bulletin C » 300",
-                         "Enter Y coord. for Sub-bulletin C » -1",
-                         "",
-                         "Enter BinFile Filename, Without extension !!",
-                         "Example : 'BACK1','BIN1'",
-                         "» back1",
-                         "",
-                         "Enter Bulletin Filename. Without extension !!",
-                         "Example : 'BUL1','TOPPOST1'",
-                         "» toppost12",
-                         "",
-                     });
-  EXPECT_TRUE(HasRun(screen, 8, 1, "Enter X coord. for Sub-bulletin A » ", 9));
-  EXPECT_TRUE(HasRun(screen, 8, 37, "10", 3));
-  EXPECT_TRUE(HasRun(screen, 12, 1, "Enter Y coord. for Sub-bulletin C » ", 9));
-  EXPECT_TRUE(HasRun(screen, 12, 37, "-1", 3));
-  EXPECT_TRUE(HasRun(screen, 14, 1, "Enter BinFile Filename, Without extension !!", 9));
-  EXPECT_TRUE(HasRun(screen, 15, 1, "Example : 'BACK1','BIN1'", 9));
-  EXPECT_TRUE(HasRun(screen, 16, 3, "back1", 3));
+  ExpectRowRuns(screen, {
+                            {{"Activate this Bulletin ? [Y/N] » Y"}},
+                            {},
+                            {{"What Sub-Bulletins do you want in this Bulletin ? (ex:'ABCDEFG')"}},
+                            {{"» a c"}},
+                            {},
+                            {{"Do you want a [H]eader or a [B]infile background ? » B"}},
+                            {},
+                            {{"Enter X coord. for Sub-bulletin A » ", 9}, {"10", 3}},
+                            {{"Enter Y coord. for Sub-bulletin A » 5"}},
+                            {},
+                            {{"Enter X coord. for Sub-bulletin C » 300"}},
+                            {{"Enter Y coord. for Sub-bulletin C » ", 9}, {"-1", 3}},
+                            {},
+                            {{"Enter BinFile Filename, Without extension !!", 9}},
+                            {{"Example : 'BACK1','BIN1'", 9}},
+                            {{"» "}, {"back1", 3}},
+                            {},
+                            {{"Enter Bulletin Filename. Without extension !!"}},
+                            {{"Example : 'BUL1','TOPPOST1'"}},
+                            {{"» toppost12"}},
+                            {},
+                        });
 
   EXPECT_EQ(Config.Active[I], 1);
   EXPECT_EQ(Config.Contents[I], A | C);

@@ -56,42 +56,29 @@ TEST_F(ConfigEditorTest, MainMenuShowsEveryBulletinRow) {
 
   const ScreenPage& screen = ScreenWaitingAfter("");
   EXPECT_TRUE(Session->Backend.AlternateScreenRequested);
-  ExpectRows(screen, {
-                         "▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄",
-                         "   Rankora - Main Config Menu",
-                         "▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀",
-                         "",
-                         " # : Y/N : Contents : Filename : H/B : Binfile",
-                         "===:=====:==========:==========:=====:=========",
-                         "",
-                         "[1]  Yes   A-C-/--G   TOPPOST1    B    BACK1",
-                         "[2]  No    ----/---   N/A         H    N/A",
-                         "[3]  Yes   -B-D/EF-   BUL3        H    N/A",
-                         "[4]  No    ----/---   N/A         H    N/A",
-                         "[5]  No    ----/---   N/A         B    N/A",
-                         "[6]  No    ----/---   N/A         H    N/A",
-                         "[7]  No    ----/---   N/A         H    N/A",
-                         "",
-                         "[S]  Sub-Bulletins Config.",
-                         "[G]  Global Config.",
-                         "[Q]  Quit to Dos.",
-                         "",
-                         "Enter your choice »",
-                         "",
-                     });
-  EXPECT_TRUE(HasRun(screen, 1, 1, std::string(32, '\xDC'), 15));
-  EXPECT_TRUE(HasRun(screen, 2, 1, "   Rankora - Main Config Menu   ", 113));
-  EXPECT_TRUE(HasRun(screen, 3, 1, std::string(32, '\xDF'), 8));
-  EXPECT_TRUE(HasRun(screen, 5, 1, " # : Y/N : Contents : Filename : H/B : Binfile ", 9));
-  EXPECT_TRUE(HasRun(screen, 6, 1, "===:=====:==========:==========:=====:=========", 9));
-  EXPECT_TRUE(HasRun(screen, 8, 1, "[1]  Yes   A-C-/--G   TOPPOST1", 3));
-  EXPECT_TRUE(HasRun(screen, 8, 35, "B    BACK1", 3));
-  EXPECT_TRUE(HasRun(screen, 14, 1, "[7]  No    ----/---   N/A", 3));
-  EXPECT_TRUE(HasRun(screen, 14, 35, "H    N/A", 3));
-  EXPECT_TRUE(HasRun(screen, 16, 1, "[S]  Sub-Bulletins Config.", 3));
-  EXPECT_TRUE(HasRun(screen, 17, 1, "[G]  Global Config.       ", 3));
-  EXPECT_TRUE(HasRun(screen, 18, 1, "[Q]  Quit to Dos.         ", 3));
-  EXPECT_TRUE(HasRun(screen, 20, 1, "Enter your choice » ", 9));
+  ExpectRowRuns(screen, {
+                            {{Times("▄", 32), 15}},
+                            {{"   Rankora - Main Config Menu   ", 113}},
+                            {{Times("▀", 32), 8}},
+                            {},
+                            {{" # : Y/N : Contents : Filename : H/B : Binfile ", 9}},
+                            {{"===:=====:==========:==========:=====:=========", 9}},
+                            {},
+                            {{"[1]  Yes   A-C-/--G   TOPPOST1", 3}, {"    "}, {"B    BACK1", 3}},
+                            {{"[2]  No    ----/---   N/A         H    N/A"}},
+                            {{"[3]  Yes   -B-D/EF-   BUL3        H    N/A"}},
+                            {{"[4]  No    ----/---   N/A         H    N/A"}},
+                            {{"[5]  No    ----/---   N/A         B    N/A"}},
+                            {{"[6]  No    ----/---   N/A         H    N/A"}},
+                            {{"[7]  No    ----/---   N/A", 3}, {"         "}, {"H    N/A", 3}},
+                            {},
+                            {{"[S]  Sub-Bulletins Config.", 3}},
+                            {{"[G]  Global Config.       ", 3}},
+                            {{"[Q]  Quit to Dos.         ", 3}},
+                            {},
+                            {{"Enter your choice » ", 9}},
+                            {},
+                        });
   EXPECT_EQ(Session->Backend.PresentedColumn, 21);
   EXPECT_EQ(Session->Backend.PresentedRow, 20);
 }
@@ -102,36 +89,27 @@ TEST_F(ConfigEditorTest, SubBulletinMenuShowsEveryLetterRow) {
   Config.Title[1].Assign("a title of thirty characters!!");
 
   const ScreenPage& screen = ScreenWaitingAfter("s");
-  ExpectRows(screen, {
-                         "▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄",
-                         "   Rankora - Sub Config Menu",
-                         "▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀",
-                         "",
-                         " # : #Usr : Title",
-                         "===:======:==============================",
-                         "",
-                         "[A]   0     Top Uploaders in K",
-                         "[B]   10    a title of thirty characters!!",
-                         "[C]   10    Top Uploaders in Files",
-                         "[D]   10    Top Dowloaders in Files",
-                         "[E]   10    Top Posters",
-                         "[F]   10    Top Callers",
-                         "[G]   255   Top Post/Call Ratios",
-                         "",
-                         "[Q]  Quit to Main.",
-                         "",
-                         "Enter your choice »",
-                         "",
-                     });
-  EXPECT_TRUE(HasRun(screen, 1, 1, std::string(31, '\xDC'), 15));
-  EXPECT_TRUE(HasRun(screen, 2, 1, "   Rankora - Sub Config Menu   ", 113));
-  EXPECT_TRUE(HasRun(screen, 3, 1, std::string(31, '\xDF'), 8));
-  EXPECT_TRUE(HasRun(screen, 5, 1, " # : #Usr : Title                        ", 9));
-  EXPECT_TRUE(HasRun(screen, 6, 1, "===:======:==============================", 9));
-  EXPECT_TRUE(HasRun(screen, 14, 1, "[G]   255", 3));
-  EXPECT_TRUE(HasRun(screen, 14, 13, "Top Post/Call Ratios", 3));
-  EXPECT_TRUE(HasRun(screen, 16, 1, "[Q]  Quit to Main.         ", 3));
-  EXPECT_TRUE(HasRun(screen, 18, 1, "Enter your choice » ", 9));
+  ExpectRowRuns(screen, {
+                            {{Times("▄", 31), 15}},
+                            {{"   Rankora - Sub Config Menu   ", 113}},
+                            {{Times("▀", 31), 8}},
+                            {},
+                            {{" # : #Usr : Title                        ", 9}},
+                            {{"===:======:==============================", 9}},
+                            {},
+                            {{"[A]   0     Top Uploaders in K"}},
+                            {{"[B]   10    a title of thirty characters!!"}},
+                            {{"[C]   10    Top Uploaders in Files"}},
+                            {{"[D]   10    Top Dowloaders in Files"}},
+                            {{"[E]   10    Top Posters"}},
+                            {{"[F]   10    Top Callers"}},
+                            {{"[G]   255", 3}, {"   "}, {"Top Post/Call Ratios", 3}},
+                            {},
+                            {{"[Q]  Quit to Main.         ", 3}},
+                            {},
+                            {{"Enter your choice » ", 9}},
+                            {},
+                        });
   EXPECT_EQ(Session->Backend.PresentedColumn, 21);
   EXPECT_EQ(Session->Backend.PresentedRow, 18);
 }

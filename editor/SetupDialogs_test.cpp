@@ -45,16 +45,12 @@ const std::string Dots(34, '.');
 TEST_F(SetupDialogsTest, SubBulletinScreenAndRecord) {
   const ScreenPage& screen = EditSub(3, "25\rTop Uploaders in files\r");
 
-  ExpectRows(screen, {
-                         "Enter # of Users to list for this Bulletin » 25",
-                         "",
-                         "Enter Sub Bulletin Title » Top Uploaders in files",
-                         "",
-                     });
-  EXPECT_TRUE(HasRun(screen, 1, 1, "Enter # of Users to list for this Bulletin » ", 9));
-  EXPECT_TRUE(HasRun(screen, 1, 46, "25", 3));
-  EXPECT_TRUE(HasRun(screen, 3, 1, "Enter Sub Bulletin Title » ", 9));
-  EXPECT_TRUE(HasRun(screen, 3, 28, "Top Uploaders in files", 3));
+  ExpectRowRuns(screen, {
+                            {{"Enter # of Users to list for this Bulletin » ", 9}, {"25", 3}},
+                            {},
+                            {{"Enter Sub Bulletin Title » ", 9}, {"Top Uploaders in files", 3}},
+                            {},
+                        });
 
   ConfigRecord expected = DefaultConfig();
   expected.UsersToList[2] = 25;
@@ -95,16 +91,12 @@ TEST_F(SetupDialogsTest, EnterOnAnEmptyLineKeepsTheUsersQuestionOpen) {
 
 TEST_F(SetupDialogsTest, GlobalPathQuestion) {
   const ScreenPage& screen = GlobalScreenWaitingAfter("c:\\bbs\\ren");
-  ExpectRows(screen, {
-                         "Enter your RENEGADE Path-Name, Including filename.",
-                         "Example : 'C:\\BBS\\RENEGADE.DAT'",
-                         "» c:\\bbs\\ren",
-                         "",
-                     });
-  EXPECT_TRUE(HasRun(screen, 1, 1, "Enter your RENEGADE Path-Name, Including filename.", 9));
-  EXPECT_TRUE(HasRun(screen, 2, 1, "Example : 'C:\\BBS\\RENEGADE.DAT'", 9));
-  EXPECT_TRUE(HasRun(screen, 3, 1, "» ", 9));
-  EXPECT_TRUE(HasRun(screen, 3, 3, "c:\\bbs\\ren", 3));
+  ExpectRowRuns(screen, {
+                            {{"Enter your RENEGADE Path-Name, Including filename.", 9}},
+                            {{"Example : 'C:\\BBS\\RENEGADE.DAT'", 9}},
+                            {{"» ", 9}, {"c:\\bbs\\ren", 3}},
+                            {},
+                        });
 }
 
 TEST_F(SetupDialogsTest, HeaderQuestionStandsOnTheStoredPicture) {

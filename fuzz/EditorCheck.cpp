@@ -6,6 +6,8 @@
 
 #include "app/Entry.h"
 #include "data/ConfigFile.h"
+#include "data/ConfigRecord.h"
+#include "data/ShortString.h"
 #include "fuzz/FuzzInput.h"
 #include "testing/MemoryFileSystem.h"
 
@@ -27,24 +29,35 @@ struct Field {
   bool IsString;
 };
 
-constexpr std::size_t CompanionBytesPerBulletin = 4;  // X, Y of F, then of G
+constexpr std::size_t CompanionBytesPerBulletin = CompanionFileSize / BulletinCount;  // F, G
+
+template <std::size_t N>
+constexpr Field StringField(std::size_t offset) {
+  return {offset, ShortString<N>::StoredSize, true};
+}
+constexpr Field ByteField(std::size_t offset, std::size_t width = 1) {
+  return {offset, width, false};
+}
 
 std::array<Field, 6> BulletinFields(int b) {
+  using namespace ConfigLayout;
   const std::size_t i = static_cast<std::size_t>(b);
-  return {{{45 + i, 1, false},
-           {44 + 9 * i, 9, true},
-           {115 + i, 1, false},
-           {122 + i, 1, false},
-           {130 + 10 * (i - 1), 10, false},
-           {191 + 9 * i, 9, true}}};
+  return {{ByteField(ActiveAt(i)), StringField<8>(BulletinFilenameAt(i)), ByteField(ContentsAt(i)),
+           ByteField(BackgroundAt(i)), ByteField(CoordinateAt(i, 1), 2 * StoredPairs),
+           StringField<8>(BinFilenameAt(i))}};
 }
 
 std::array<Field, 2> SubBulletinFields(int s) {
+  using namespace ConfigLayout;
   const std::size_t i = static_cast<std::size_t>(s);
-  return {{{232 + 31 * i, 31, true}, {479 + i, 1, false}}};
+  return {{StringField<30>(TitleAt(i)), ByteField(UsersToListAt(i))}};
 }
 
-constexpr std::array<Field, 2> GlobalFields{{{0, 41, true}, {41, 5, false}}};
+// The path, then the four colours and the header number, side by side.
+constexpr std::array<Field, 2> GlobalFields{
+    {StringField<40>(ConfigLayout::RenegadePathAt),
+     ByteField(ConfigLayout::RankColorAt,
+               ConfigLayout::HeaderNumberAt + 1 - ConfigLayout::RankColorAt)}};
 
 /// Empty when the saved bytes of field equal the original ones.
 std::string CompareField(const Field& field, std::string_view original, std::string_view saved,
@@ -144,11 +157,11 @@ std::string CheckEditorInput(const std::uint8_t* data, std::size_t size) {
 
   CursorCheckingBackend backend(std::move(keys));
   Console con(backend);
-  Program program(con, files);
+  RunContext run(con, files);
   int exitCode = -1;
   bool inputEnded = false;
   try {
-    exitCode = RunProgram(program, {"/C"});
+    exitCode = RunProgram(run, {"/C"});
   } catch (const InputEnded&) {
     inputEnded = true;
   }
@@ -193,7 +206,7 @@ std::string CheckEditorInput(const std::uint8_t* data, std::size_t size) {
 
   if (inputEnded || (saveRefused && status == LoadStatus::Ok)) {
     if (!inputEnded && exitCode == 0) return "a save that could not succeed ended with exit code 0";
-    if (!inputEnded && program.FinalMessage.empty()) return "a failed save gave no message";
+    if (!inputEnded && run.FinalMessage.empty()) return "a failed save gave no message";
     if (status == LoadStatus::Ok) {
       return unchanged() ? std::string{} : "files changed without a save";
     }
@@ -212,7 +225,7 @@ std::string CheckEditorInput(const std::uint8_t* data, std::size_t size) {
   }
   if (!xyExists) {
     if (before.count(CompanionFileName) != 0) return "the save removed RANKORA.XY";
-    for (const auto& pairs : program.Config.Coordinates) {
+    for (const auto& pairs : run.Config.Coordinates) {
       if (pairs[5] != XYPair{} || pairs[6] != XYPair{}) return "F and G pairs were not saved";
     }
   }

@@ -10,6 +10,7 @@
 #include "app/Entry.h"
 #include "data/ConfigFile.h"
 #include "fuzz/BulletinCheck.h"
+#include "platform/AsciiCase.h"
 #include "fuzz/FuzzInput.h"
 #include "testing/MemoryFileSystem.h"
 
@@ -49,11 +50,7 @@ std::string Quoted(std::string_view path) {
 
 bool EndsWithMsg(const std::string& path) {
   if (path.size() < 4) return false;
-  std::string tail = path.substr(path.size() - 4);
-  for (char& c : tail) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return tail == ".MSG";
+  return UpperCase(std::string_view(path).substr(path.size() - 4)) == ".MSG";
 }
 
 /// Passes everything to the memory file system, checking each bulletin against the page it is
@@ -167,13 +164,13 @@ std::string CheckPipelineInput(const std::uint8_t* data, std::size_t size) {
   CursorCheckingBackend backend(std::string_view{});
   backend.DrawsScreen = !(flags & NoTerminal);
   Console con(backend);
-  Program program(con, files);
-  files.Page = &program.OutputPage;
+  RunContext run(con, files);
+  files.Page = &run.OutputPage;
 
   int exitCode = -1;
   bool inputEnded = false;
   try {
-    exitCode = RunProgram(program, {});
+    exitCode = RunProgram(run, {});
   } catch (const InputEnded&) {
     inputEnded = true;
   }

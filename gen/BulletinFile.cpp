@@ -34,6 +34,13 @@ char* WriteColourCode(char* out, std::uint8_t attribute) {
 
 }  // namespace
 
+std::string BulletinDosName(std::string_view bulletinDir, std::string_view name) {
+  std::string dosName;
+  dosName.reserve(bulletinDir.size() + name.size() + 4);
+  dosName.append(bulletinDir).append(name).append(".MSG");
+  return dosName;
+}
+
 std::size_t EncodeBulletin(const ScreenPage& page, char* out) {
   char* const start = out;
   *out++ = '@';

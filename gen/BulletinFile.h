@@ -13,11 +13,14 @@
 /// Longest possible file: "@7" + 25 rows of 79 cells each with a colour code + CR LF.
 inline constexpr std::size_t MaxBulletinBytes = 2 + 25 * (79 * 5 + 2);
 
+/// The DOS name of a bulletin: folder, name and ".MSG" joined with nothing between them, as the
+/// board stores them ("C:\\BBS\\MISC\\" and "TOPUL" give "C:\\BBS\\MISC\\TOPUL.MSG").
+std::string BulletinDosName(std::string_view bulletinDir, std::string_view name);
 /// The bytes of the file for page; writes into out (MaxBulletinBytes) and returns the length.
 std::size_t EncodeBulletin(const ScreenPage& page, char* out);
-/// Replaces the file named by dosName (BulletinDir + name + ".MSG") atomically. hostPath receives
-/// the host file written. false, with a message naming the file, on any failure. The temporary
-/// files of this bulletin that a killed run left behind are removed first: the caller holds the
-/// settings lock (SettingsLock.h), so no other run is writing it.
+/// Replaces the file named by dosName (BulletinDosName) atomically. hostPath receives the host
+/// file written. false, with a message naming the file, on any failure. The temporary files of
+/// this bulletin that a killed run left behind are removed first: the caller holds the settings
+/// lock (SettingsLock.h), so no other run is writing it.
 bool WriteBulletinFile(FileSystem& files, const ScreenPage& page, std::string_view dosName,
                        std::string& hostPath, std::string& message);

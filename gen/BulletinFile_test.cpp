@@ -103,6 +103,23 @@ TEST(EncodeBulletinTest, AChangeAtEveryCellFillsTheBufferExactly) {
   EXPECT_EQ(Encode(page).size(), MaxBulletinBytes);
 }
 
+TEST(BulletinDosNameTest, FolderNameAndExtensionAreJoinedAsStored) {
+  struct Case {
+    const char* Folder;
+    const char* Name;
+    const char* DosName;
+  };
+  const Case cases[] = {
+      {"C:\\BBS\\MISC\\", "TOPUL", "C:\\BBS\\MISC\\TOPUL.MSG"},
+      {"C:\\BBS\\MISC", "TOPUL", "C:\\BBS\\MISCTOPUL.MSG"},  // a plain prefix, no separator
+      {"", "BUL1", "BUL1.MSG"},
+      {"MISC\\", "", "MISC\\.MSG"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(BulletinDosName(c.Folder, c.Name), c.DosName) << c.Folder << " + " << c.Name;
+  }
+}
+
 class WriteBulletinFileTest : public ::testing::Test {
  protected:
   void SetUp() override {

@@ -4,33 +4,6 @@
 
 #include "gen/TopLists.h"
 
-bool UsesBinFile(const ConfigRecord& config, int b) {
-  return config.Background[static_cast<std::size_t>(b - 1)] == BinFile;
-}
-
-LoadResult LoadBackground(FileSystem& files, const ConfigRecord& config, int b, ScreenPage& page) {
-  // The ".BIN" name has no directory: it is looked for in the current folder.
-  const std::string dosName =
-      std::string(config.BinFilename[static_cast<std::size_t>(b - 1)].View()) + ".BIN";
-  std::string hostPath;
-  std::string message;
-  if (!files.ResolveExisting(dosName, hostPath, message)) {
-    return LoadResult::Failed(LoadStatus::NotFound, message);
-  }
-  std::string bytes;
-  if (!ReadFileStart(files, hostPath, ScreenBytes, bytes, message)) {
-    return LoadResult::Failed(LoadStatus::Unreadable, message);
-  }
-  if (bytes.size() < ScreenBytes) {
-    return LoadResult::Failed(LoadStatus::Damaged,
-                              "Background screen " + dosName + " (host path " + hostPath +
-                                  ") holds " + std::to_string(bytes.size()) +
-                                  " bytes; a screen needs " + std::to_string(ScreenBytes) + ".");
-  }
-  std::copy_n(bytes.begin(), ScreenBytes, page.Bytes.begin());
-  return {};
-}
-
 void PlaceSubBulletin(int b, int s, const ConfigRecord& config, const SubBulletinPages& pages,
                       ScreenPage& output, PageCursor& cursor) {
   const int n = ListBound(config, s);
@@ -46,7 +19,8 @@ void PlaceSubBulletin(int b, int s, const ConfigRecord& config, const SubBulleti
 }
 
 void ComposeBulletin(int b, const ConfigRecord& config, const SubBulletinPages& pages,
-                     const ScreenPage& background, ScreenPage& output, PageCursor& cursor) {
+                     const ScreenPage& background, ScreenPage& output) {
+  PageCursor cursor;  // the stacked blocks hand it on from one to the next
   ClearPage(output, cursor);
   if (UsesBinFile(config, b)) output = background;
   for (int s = 1; s <= SubBulletinCount; ++s) {

@@ -2,26 +2,17 @@
 // their ranked lines laid at the X/Y pairs over a 4000-byte ".BIN" screen (any other Background).
 #pragma once
 
-#include <string>
-
 #include "console/ScreenPage.h"
 #include "data/ConfigRecord.h"
+#include "gen/BinFile.h"
 #include "gen/PageCanvas.h"
 #include "gen/SubBulletinPages.h"
-#include "platform/FileSystem.h"
-#include "platform/LoadResult.h"
 
 /// Composition takes only these columns of a sub-bulletin page: longer values are cut here.
 inline constexpr int PlacedColumns = 51;
 /// Rows 1-3 hold the header box and row 4 is empty; ranked line j is on row HeaderRows + j.
 inline constexpr int HeaderRows = 4;
 
-/// True when bulletin b (1..7) is laid over a ".BIN" screen (Background 1 exactly).
-bool UsesBinFile(const ConfigRecord& config, int b);
-/// Reads the first 4000 bytes of BinFilename of bulletin b + ".BIN" from the current folder.
-/// NotFound, Unreadable or Damaged (shorter than 4000 bytes), with a message naming the file;
-/// page is unchanged unless the result is Ok.
-LoadResult LoadBackground(FileSystem& files, const ConfigRecord& config, int b, ScreenPage& page);
 /// Copies the rows of sub-bulletin page s (1..7) that bulletin b shows into output: rows 1 to
 /// N + 4 at column 1 of the cursor's row (Header), or rows 5 to N + 4 with the top-left at the
 /// X/Y pair of s in b (any other Background); N is ListBound. Only columns 1-51 are taken.
@@ -30,4 +21,4 @@ void PlaceSubBulletin(int b, int s, const ConfigRecord& config, const SubBulleti
 /// Builds bulletin b in output. background is the loaded ".BIN" screen when UsesBinFile(b),
 /// otherwise ignored.
 void ComposeBulletin(int b, const ConfigRecord& config, const SubBulletinPages& pages,
-                     const ScreenPage& background, ScreenPage& output, PageCursor& cursor);
+                     const ScreenPage& background, ScreenPage& output);

@@ -1,13 +1,9 @@
-// The ten header styles. Each character has its own attribute, so a style can light the top-left
-// edges and shade the bottom-right ones, or draw a style-6 bar whose corners are spaces in black.
-#include <array>
-
-#include "gen/SubBulletinPages.h"
+#include "gen/HeaderStyles.h"
 
 namespace {
 
-// Chars: top-left, top, top-right, left edge, left of title, right of title, right edge,
-// bottom-left, bottom, bottom-right. Attrs in the same order, then the title's attribute.
+// Each character has its own attribute, so a style can light the top-left edges and shade the
+// bottom-right ones, or draw a style-6 bar whose corners are spaces in black.
 constexpr std::array<HeaderStyle, 10> Styles = {{
     {{0xDC, 0xDC, 0xDC, 0xDB, 0xDB, 0xDB, 0xDB, 0xDF, 0xDF, 0xDF},
      {0x0F, 0x0F, 0x0F, 0x07, 0x07, 0x07, 0x07, 0x08, 0x08, 0x08}, 0x71},

@@ -1,5 +1,6 @@
-// Drawing into ScreenPages in memory with one shared PageCursor. Positions are linear: a column
-// past 80 goes on in the next row. Cells outside the 2000 of a page are dropped (ScreenPage::SetCell).
+// Drawing into ScreenPages in memory at a PageCursor, which each drawing sequence owns: a local,
+// or a parameter where it passes from one call to the next. Positions are linear: a column past
+// 80 goes on in the next row. Cells outside the 2000 of a page are dropped (ScreenPage::SetCell).
 #pragma once
 
 #include <cstdint>

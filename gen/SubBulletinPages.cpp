@@ -75,22 +75,27 @@ void DrawRankedLine(ScreenPage& page, PageCursor& cursor, const ConfigRecord& co
   PutTextLine(page, cursor, value);
 }
 
+void DrawSubBulletinPage(ScreenPage& page, PageCursor& cursor, const ConfigRecord& config,
+                         const TopList& list, int s) {
+  ClearPage(page, cursor);
+  DrawHeaderBox(page, cursor, HeaderStyleFor(config.HeaderNumber),
+                config.Title[static_cast<std::size_t>(s - 1)].View());
+  const int n = ListBound(config, s);
+  for (int j = 1; j <= n; ++j) {
+    const TopEntry& entry = list.Entries[static_cast<std::size_t>(j - 1)];
+    char value[17];  // FormatValue's 16 bytes and the K
+    int length = FormatValue(entry, s, value);
+    if (s <= KilobyteListCount) value[length++] = 'K';
+    DrawRankedLine(page, cursor, config, j, entry.Name.View(),
+                   {value, static_cast<std::size_t>(length)});
+  }
+}
+
 void RenderSubBulletinPages(const ConfigRecord& config, const TopLists& lists,
-                            SubBulletinPages& pages, PageCursor& cursor) {
-  const HeaderStyle& style = HeaderStyleFor(config.HeaderNumber);
+                            SubBulletinPages& pages) {
   for (int s = 1; s <= SubBulletinCount; ++s) {
-    ScreenPage& page = pages[static_cast<std::size_t>(s - 1)];
-    const TopList& list = lists[static_cast<std::size_t>(s - 1)];
-    ClearPage(page, cursor);
-    DrawHeaderBox(page, cursor, style, config.Title[static_cast<std::size_t>(s - 1)].View());
-    const int n = ListBound(config, s);
-    for (int j = 1; j <= n; ++j) {
-      const TopEntry& entry = list.Entries[static_cast<std::size_t>(j - 1)];
-      char value[17];  // FormatValue's 16 bytes and the K
-      int length = FormatValue(entry, s, value);
-      if (s <= KilobyteListCount) value[length++] = 'K';
-      DrawRankedLine(page, cursor, config, j, entry.Name.View(),
-                     {value, static_cast<std::size_t>(length)});
-    }
+    PageCursor cursor;
+    DrawSubBulletinPage(pages[static_cast<std::size_t>(s - 1)], cursor, config,
+                        lists[static_cast<std::size_t>(s - 1)], s);
   }
 }

@@ -3,22 +3,13 @@
 #pragma once
 
 #include <array>
-#include <cstdint>
 #include <string_view>
 
 #include "console/ScreenPage.h"
 #include "data/ConfigRecord.h"
+#include "gen/HeaderStyles.h"
 #include "gen/PageCanvas.h"
 #include "gen/TopLists.h"
-
-struct HeaderStyle {
-  std::array<std::uint8_t, 10> Chars;
-  std::array<std::uint8_t, 10> Attrs;
-  std::uint8_t TitleAttr;
-};
-
-/// Style 1..10; any other number gives style 1.
-const HeaderStyle& HeaderStyleFor(int number);
 
 using SubBulletinPages = std::array<ScreenPage, SubBulletinCount>;  ///< page s is [s - 1]
 
@@ -33,6 +24,10 @@ void DrawHeaderBox(ScreenPage& page, PageCursor& cursor, const HeaderStyle& styl
 /// keeps only its first 46 - width characters, so that a bulletin's 51 columns show every digit.
 void DrawRankedLine(ScreenPage& page, PageCursor& cursor, const ConfigRecord& config, int rank,
                     std::string_view name, std::string_view value);
-/// Draws all seven pages.
+/// Clears page and draws sub-bulletin s (1..7) from its list: the box at the top left, an empty
+/// row, then the ranked lines; leaves the cursor at column 1 below the last line.
+void DrawSubBulletinPage(ScreenPage& page, PageCursor& cursor, const ConfigRecord& config,
+                         const TopList& list, int s);
+/// Draws all seven pages, each with a cursor of its own.
 void RenderSubBulletinPages(const ConfigRecord& config, const TopLists& lists,
-                            SubBulletinPages& pages, PageCursor& cursor);
+                            SubBulletinPages& pages);

@@ -121,13 +121,12 @@ class SubBulletinPagesTest : public ::testing::Test {
     entry.Calls = calls;
   }
   const ScreenPage& Render(int s) {
-    RenderSubBulletinPages(Config, Lists, Pages, Cursor);
+    RenderSubBulletinPages(Config, Lists, Pages);
     return Pages[s - 1];
   }
   ConfigRecord Config;
   TopLists Lists;
   SubBulletinPages Pages;
-  PageCursor Cursor;
 };
 
 TEST_F(SubBulletinPagesTest, InitialEntriesOfListA) {
@@ -223,13 +222,14 @@ TEST_F(SubBulletinPagesTest, RankedLinesOfAnyValueWidthEndInColumn51) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Line);
     ScreenPage page = ClearedPage();
-    Cursor.Row = 9;
-    Cursor.Column = 1;
-    DrawRankedLine(page, Cursor, Config, 1, c.Name, c.Value);
+    PageCursor cursor;
+    cursor.Row = 9;
+    cursor.Column = 1;
+    DrawRankedLine(page, cursor, Config, 1, c.Name, c.Value);
     EXPECT_EQ(RowTrimmed(page, 9), c.Line);
     EXPECT_EQ(AttrRuns(page, 9, 52, 80), "00*29");
-    EXPECT_EQ(Cursor.Row, 10);
-    EXPECT_EQ(Cursor.Column, 1);
+    EXPECT_EQ(cursor.Row, 10);
+    EXPECT_EQ(cursor.Column, 1);
   }
 }
 
@@ -244,7 +244,11 @@ TEST_F(SubBulletinPagesTest, BoundAbove21DrawsTheLinesAPageHolds) {
   Config.UsersToList[6] = 200;
   const ScreenPage& page = Render(7);
   EXPECT_EQ(RowTrimmed(page, 25), "21. <Nobody>................................ 0.00");
-  EXPECT_EQ(Cursor.Row, 26);  // the last line's end moved below the page and no further
+  ScreenPage alone;
+  PageCursor cursor;
+  DrawSubBulletinPage(alone, cursor, Config, Lists[6], 7);
+  EXPECT_EQ(alone, page);
+  EXPECT_EQ(cursor.Row, 26);  // the last line's end moved below the page and no further
 }
 
 TEST_F(SubBulletinPagesTest, OutOfRangeHeaderNumberDrawsStyleOne) {

@@ -1,12 +1,12 @@
 #include "platform/DosPath.h"
 
+#include "platform/AsciiCase.h"
+
 namespace {
 
 bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 
 bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-
-char FoldCase(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
 }  // namespace
 
@@ -27,14 +27,6 @@ DosPath SplitDosPath(std::string_view dosName) {
   return path;
 }
 
-std::string SlashedPath(std::string_view dosName) {
-  std::string host(dosName);
-  for (char& c : host) {
-    if (c == '\\') c = '/';
-  }
-  return host;
-}
-
 std::string JoinHostPath(std::string_view folder, std::string_view name) {
   std::string joined(folder);
   if (!joined.empty() && joined.back() != '/') joined += '/';
@@ -42,10 +34,16 @@ std::string JoinHostPath(std::string_view folder, std::string_view name) {
   return joined;
 }
 
+HostPathParts SplitHostPath(std::string_view path) {
+  const std::size_t slash = path.rfind('/');
+  if (slash == std::string_view::npos) return {{}, std::string(path)};
+  return {std::string(path.substr(0, slash == 0 ? 1 : slash)), std::string(path.substr(slash + 1))};
+}
+
 bool SameNameIgnoringCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i) {
-    if (FoldCase(a[i]) != FoldCase(b[i])) return false;
+    if (UpperCaseAscii(a[i]) != UpperCaseAscii(b[i])) return false;
   }
   return true;
 }

@@ -21,11 +21,16 @@ struct DosPath {
 /// A drive is a letter and a colon at the very start of the name.
 DosPath SplitDosPath(std::string_view dosName);
 
-/// The host form of a name without any lookup: every "\" turned into "/".
-std::string SlashedPath(std::string_view dosName);
-
 /// Folder joined with one more component; "" is the current folder, "/" the root.
 std::string JoinHostPath(std::string_view folder, std::string_view name);
+
+/// A host path cut at its last "/": "C:/BBS/USERS.DAT" gives "C:/BBS" and "USERS.DAT", "/srv"
+/// gives "/" and "srv", a bare name "" (the current folder) and itself.
+struct HostPathParts {
+  std::string Folder;
+  std::string Name;
+};
+HostPathParts SplitHostPath(std::string_view path);
 
 /// Equal when they differ at most in the case of ASCII letters (DOS names are case-blind; bytes
 /// above 127 are compared as they are).

@@ -37,8 +37,28 @@ TEST(DosPathTest, CaseRuleFoldsOnlyAsciiLetters) {
   EXPECT_FALSE(SameNameIgnoringCase("[", "{"));          // 0x5B vs 0x7B: not letters
 }
 
-TEST(DosPathTest, SlashesAndJoins) {
-  EXPECT_EQ(SlashedPath("C:\\BBS\\RENEGADE.DAT"), "C:/BBS/RENEGADE.DAT");
+TEST(DosPathTest, HostPathsSplitAtTheirLastSlash) {
+  struct Case {
+    const char* Path;
+    const char* Folder;
+    const char* Name;
+  };
+  const Case cases[] = {
+      {"C:/BBS/USERS.DAT", "C:/BBS", "USERS.DAT"}, {"RANKORA.CFG", "", "RANKORA.CFG"},
+      {"/srv", "/", "srv"},                       {"/srv/bbs/", "/srv/bbs", ""},
+      {"", "", ""},
+  };
+  for (const Case& c : cases) {
+    const HostPathParts parts = SplitHostPath(c.Path);
+    EXPECT_EQ(parts.Folder, c.Folder) << c.Path;
+    EXPECT_EQ(parts.Name, c.Name) << c.Path;
+    if (*c.Name != '\0') {
+      EXPECT_EQ(JoinHostPath(parts.Folder, parts.Name), c.Path) << c.Path;
+    }
+  }
+}
+
+TEST(DosPathTest, Joins) {
   EXPECT_EQ(JoinHostPath("", "RANKORA.CFG"), "RANKORA.CFG");
   EXPECT_EQ(JoinHostPath("/", "srv"), "/srv");
   EXPECT_EQ(JoinHostPath("C:", "BBS"), "C:/BBS");

@@ -4,9 +4,9 @@
 // `ln -s /srv/bbs C:`. A file is replaced atomically: written to a new temporary file
 // ".NAME.tmpXXXXXX" in its folder, flushed to the disk, then renamed over the old one, so a
 // crash or a full disk never leaves a truncated file. The new file keeps the owner, group and
-// mode of the old one, and a symbolic link is replaced at the file it leads to, so the link stays. A file or folder whose owner write bit is
-// clear counts as read-only and is never replaced, even for root; a file whose owner read bit is
-// clear counts as unreadable, likewise.
+// mode of the old one, and a symbolic link is replaced at the file it leads to, so the link
+// stays. A file or folder whose owner write bit is clear counts as read-only and is never
+// replaced, even for root; a file whose owner read bit is clear counts as unreadable, likewise.
 #pragma once
 
 #include <cstdint>
@@ -43,16 +43,12 @@ class FileOps {
   unsigned TempCounter_ = 0;
 };
 
-class HostFileSystem : public FileSystem, private DirectoryView {
+class HostFileSystem : public WalkingFileSystem {
  public:
   /// Names without a drive are relative to currentFolder ("" is the process's current folder);
   /// ops, when given, must outlive this object.
   explicit HostFileSystem(std::string currentFolder = {}, FileOps* ops = nullptr);
 
-  bool ResolveExisting(std::string_view dosName, std::string& hostPath,
-                       std::string& message) override;
-  bool ResolveForWrite(std::string_view dosName, std::string& hostPath,
-                       std::string& message) override;
   FileInfo Stat(const std::string& hostPath) override;
   std::string CurrentFolderPath() override;
   std::unique_ptr<InputFile> OpenRead(const std::string& hostPath, std::string& message) override;

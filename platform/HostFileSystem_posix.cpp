@@ -16,16 +16,11 @@ std::string ErrorText(int error) { return std::strerror(error); }
 
 /// The folder of a host path, as a name that open(2) takes ("." for the current folder).
 std::string FolderOf(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
+  std::string folder = SplitHostPath(path).Folder;
+  return folder.empty() ? "." : folder;
 }
 
-std::string NameOf(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
+std::string NameOf(const std::string& path) { return SplitHostPath(path).Name; }
 
 /// Where a file named by path really lies: a symbolic link is followed, link by link, to the
 /// path it finally names (which may not exist yet). false when the links form a loop.
@@ -159,16 +154,6 @@ void FileOps::KeepOwner(Handle handle, long long owner, long long group) {
 HostFileSystem::HostFileSystem(std::string currentFolder, FileOps* ops)
     : CurrentFolder_(std::move(currentFolder)), Ops_(ops ? *ops : OwnOps_) {}
 
-bool HostFileSystem::ResolveExisting(std::string_view dosName, std::string& hostPath,
-                                     std::string& message) {
-  return ResolveDosName(*this, dosName, ResolveGoal::Existing, hostPath, message);
-}
-
-bool HostFileSystem::ResolveForWrite(std::string_view dosName, std::string& hostPath,
-                                     std::string& message) {
-  return ResolveDosName(*this, dosName, ResolveGoal::ForWrite, hostPath, message);
-}
-
 EntryKind HostFileSystem::KindOf(const std::string& hostPath) {
   struct stat st {};
   if (::stat(hostPath.empty() ? "." : hostPath.c_str(), &st) != 0) {
@@ -288,11 +273,11 @@ bool HostFileSystem::ReplaceFile(const std::string& hostPath, std::span<const st
 void HostFileSystem::RemoveLeftoverTemps(const std::string& hostPath) {
   std::string target;
   if (!FollowLinks(hostPath, target)) return;
-  const std::string folder = FolderOf(target);
-  const std::string prefix = "." + NameOf(target) + ".tmp";
-  for (const std::string& name : NamesIn(folder == "." ? std::string() : folder)) {
+  const HostPathParts parts = SplitHostPath(target);
+  const std::string prefix = "." + parts.Name + ".tmp";
+  for (const std::string& name : NamesIn(parts.Folder)) {
     if (name.compare(0, prefix.size(), prefix) != 0) continue;
-    const std::string path = JoinHostPath(folder == "." ? std::string() : folder, name);
+    const std::string path = JoinHostPath(parts.Folder, name);
     struct stat st {};
     // Only plain files: a folder or a link of that name is not one of ours.
     if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) Ops_.Remove(path);

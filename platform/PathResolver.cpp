@@ -1,5 +1,6 @@
 #include "platform/PathResolver.h"
 
+#include "platform/AsciiCase.h"
 #include "platform/DosPath.h"
 
 namespace {
@@ -27,13 +28,6 @@ std::string FindEntry(DirectoryView& view, const std::string& folder, const std:
     best = candidate;
   }
   return best.empty() ? std::string() : JoinHostPath(folder, best);
-}
-
-std::string UpperCased(std::string text) {
-  for (char& c : text) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return text;
 }
 
 }  // namespace
@@ -66,9 +60,9 @@ bool ResolveDosName(DirectoryView& view, std::string_view dosName, ResolveGoal g
       current = FindEntry(view, view.CurrentFolder(), path.Drive, EntryKind::Folder);
       if (current.empty() || view.KindOf(current) != EntryKind::Folder) {
         return fail(tried(JoinHostPath(view.CurrentFolder(), path.Drive), 0),
-                    "drive " + UpperCased(path.Drive) +
+                    "drive " + UpperCase(path.Drive) +
                         " has no link in the current folder; make a link: ln -s /path/to/drive " +
-                        UpperCased(path.Drive));
+                        UpperCase(path.Drive));
       }
     }
   } else if (path.Rooted) {

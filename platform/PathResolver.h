@@ -14,6 +14,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/FileSystem.h"
+
 enum class EntryKind {
   None,
   File,
@@ -45,3 +47,17 @@ enum class ResolveGoal {
 /// resolved; for a drive without its entry the reason says which link to make.
 bool ResolveDosName(DirectoryView& view, std::string_view dosName, ResolveGoal goal,
                     std::string& hostPath, std::string& message);
+
+/// A FileSystem whose DOS names resolve by this walk over its own folders: the host one and the
+/// in-memory one. They give the DirectoryView; the two Resolve calls are the walk.
+class WalkingFileSystem : public FileSystem, private DirectoryView {
+ public:
+  bool ResolveExisting(std::string_view dosName, std::string& hostPath,
+                       std::string& message) override {
+    return ResolveDosName(*this, dosName, ResolveGoal::Existing, hostPath, message);
+  }
+  bool ResolveForWrite(std::string_view dosName, std::string& hostPath,
+                       std::string& message) override {
+    return ResolveDosName(*this, dosName, ResolveGoal::ForWrite, hostPath, message);
+  }
+};

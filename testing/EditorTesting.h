@@ -1,6 +1,7 @@
 // EditorTesting: what the editor's tests share: a console driven by a key script, screen rows
-// written with the glyphs they show ("»", "▄") and compared as code page 437, and a check that
-// a run of cells holds a text in one attribute.
+// written with the glyphs they show ("»", "▄") and compared as code page 437, a check that
+// a run of cells holds a text in one attribute, and rows written once as their runs, which
+// checks both.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -74,4 +75,42 @@ inline ::testing::AssertionResult HasRun(const ScreenPage& page, int row, int co
     }
   }
   return ::testing::AssertionSuccess();
+}
+
+/// Any attribute: a run whose colour the check leaves alone.
+inline constexpr int AnyAttribute = -1;
+
+/// Part of a row: its text, written with glyphs, and the attribute of all its cells.
+struct Run {
+  std::string Text;
+  int Attr = AnyAttribute;
+};
+
+/// The same glyph count times, for runs of one glyph.
+inline std::string Times(std::string_view glyph, int count) {
+  std::string text;
+  for (int i = 0; i < count; ++i) text += glyph;
+  return text;
+}
+
+/// Rows firstRow.. of page, each written as its runs laid from column 1: together they make the
+/// row (blanks at its end aside), and the cells of each run are in its attribute. An empty list
+/// is a blank row.
+inline void ExpectRowRuns(const ScreenPage& page, const std::vector<std::vector<Run>>& rows,
+                          int firstRow = 1) {
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const int row = firstRow + static_cast<int>(i);
+    std::string whole;
+    for (const Run& run : rows[i]) whole += run.Text;
+    std::string expected = Glyphs(Cp437(whole));
+    expected.erase(expected.find_last_not_of(' ') + 1);
+    EXPECT_EQ(RowTrimmed(page, row), expected) << "row " << row;
+    int column = 1;
+    for (const Run& run : rows[i]) {
+      if (run.Attr != AnyAttribute) {
+        EXPECT_TRUE(HasRun(page, row, column, run.Text, run.Attr));
+      }
+      column += static_cast<int>(Cp437(run.Text).size());
+    }
+  }
 }

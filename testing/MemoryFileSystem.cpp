@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/AsciiCase.h"
 #include "platform/DosPath.h"
 
 namespace {
@@ -31,27 +32,11 @@ std::string Normalized(std::string_view path) {
   return result;
 }
 
-std::string ParentOf(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return {};
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
-}
+std::string ParentOf(const std::string& path) { return SplitHostPath(path).Folder; }
 
-std::string NameOf(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
+std::string NameOf(const std::string& path) { return SplitHostPath(path).Name; }
 
 bool IsRoot(const std::string& path) { return path.empty() || path == "/"; }
-
-std::string UpperDrive(std::string_view drive) {
-  std::string upper(drive);
-  for (char& c : upper) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return upper;
-}
 
 }  // namespace
 
@@ -124,7 +109,7 @@ void MemoryFileSystem::SetFolderReadOnly(const std::string& hostPath, bool readO
 void MemoryFileSystem::MapDrive(std::string_view drive, const std::string& hostFolder) {
   const std::string folder = Normalized(hostFolder);
   AddFolder(folder);
-  Drives_[UpperDrive(drive)] = folder.empty() ? "." : folder;
+  Drives_[UpperCase(drive)] = folder.empty() ? "." : folder;
 }
 
 bool MemoryFileSystem::HasFile(const std::string& hostPath) const {
@@ -175,18 +160,8 @@ std::vector<std::string> MemoryFileSystem::NamesIn(const std::string& hostFolder
 }
 
 std::string MemoryFileSystem::MappedDrive(std::string_view drive) {
-  const auto it = Drives_.find(UpperDrive(drive));
+  const auto it = Drives_.find(UpperCase(drive));
   return it == Drives_.end() ? std::string() : it->second;
-}
-
-bool MemoryFileSystem::ResolveExisting(std::string_view dosName, std::string& hostPath,
-                                       std::string& message) {
-  return ResolveDosName(*this, dosName, ResolveGoal::Existing, hostPath, message);
-}
-
-bool MemoryFileSystem::ResolveForWrite(std::string_view dosName, std::string& hostPath,
-                                       std::string& message) {
-  return ResolveDosName(*this, dosName, ResolveGoal::ForWrite, hostPath, message);
 }
 
 FileInfo MemoryFileSystem::Stat(const std::string& hostPath) {

@@ -27,7 +27,7 @@ enum class FileFault {
   Lock,             ///< LockFile finds the file locked by another process until it gives up
 };
 
-class MemoryFileSystem : public FileSystem, private DirectoryView {
+class MemoryFileSystem : public WalkingFileSystem {
  public:
   struct File {
     std::string Bytes;
@@ -66,10 +66,6 @@ class MemoryFileSystem : public FileSystem, private DirectoryView {
   /// Read calls made on files opened from this file system.
   std::size_t ReadCalls() const { return ReadCalls_; }
 
-  bool ResolveExisting(std::string_view dosName, std::string& hostPath,
-                       std::string& message) override;
-  bool ResolveForWrite(std::string_view dosName, std::string& hostPath,
-                       std::string& message) override;
   FileInfo Stat(const std::string& hostPath) override;
   /// "/" unless set with SetCurrentFolderPath: host paths here are relative to it.
   std::string CurrentFolderPath() override { return CurrentFolderPath_; }

@@ -125,13 +125,13 @@ class FaultInjection : public ::testing::Test {
     ScriptedBackend backend(keys);
     backend.DrawsScreen = false;  // the run writes its plain account
     Console con(backend);
-    Program program(con, files);
+    RunContext run(con, files);
     Outcome outcome;
     try {
-      outcome.ExitCode = RunProgram(program, parameters);
+      outcome.ExitCode = RunProgram(run, parameters);
     } catch (const ProcessKilled&) {
     }
-    outcome.Report = backend.PlainOutput + backend.PlainErrors + program.FinalMessage;
+    outcome.Report = backend.PlainOutput + backend.PlainErrors + run.FinalMessage;
     return outcome;
   }
 

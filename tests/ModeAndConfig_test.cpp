@@ -1,9 +1,11 @@
-// Start-up through the real binary: the first run, the mode table, and RANKORA.CFG files that
-// exist but are read-only, unreadable or damaged.
+// Start-up through the real binary: the first run, the mode table, "--version" and "--help", and
+// RANKORA.CFG files that exist but are read-only, unreadable or damaged.
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <map>
+#include <sstream>
 
 #include <gtest/gtest.h>
 
@@ -14,6 +16,8 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* RefusalText = "Option NOT recognized - Type 'RANKORA /C' to configure.\n\n";
+// The version comes from the build's project version.
+constexpr const char* VersionLine = "rankora " RANKORA_VERSION "\n";
 
 std::string DefaultConfigBytes() { return ConfigFileBytes(DefaultConfig()); }
 
@@ -24,6 +28,16 @@ void WriteWorkingBoard(const fs::path& folder) {
   config.BulletinFilename[0].Assign("TOP");
   config.Contents[0] = 1 << 5;  // E
   WriteBoard(folder, config, {{"Alice", 0, 0, 0, 0, 3, 7}});
+}
+
+/// Every file and folder under folder, with the bytes of each file.
+std::map<std::string, std::string> Contents(const fs::path& folder) {
+  std::map<std::string, std::string> found;
+  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(folder)) {
+    const std::string name = fs::relative(entry.path(), folder).string();
+    found[name] = entry.is_regular_file() ? ReadAll(entry.path()) : "(folder)";
+  }
+  return found;
 }
 
 }  // namespace
@@ -63,7 +77,7 @@ TEST(FirstRun, AGenerationRunFromAPipeIsRefusedAndWritesNothing) {
 }
 
 TEST(ModeTable, TheFirstParameterPicksTheMode) {
-  enum Expect { Generation, Editor, Refused };
+  enum Expect { Generation, Editor, Refused, Version, Help };
   const struct {
     std::vector<std::string> Args;
     Expect Mode;
@@ -75,6 +89,13 @@ TEST(ModeTable, TheFirstParameterPicksTheMode) {
       {{"-"}, Refused},        {{"-X"}, Refused},      {{"A-B"}, Refused},
       {{"D:/BBS"}, Refused},   {{"x"}, Generation},    {{"ABC"}, Generation},
       {{"C:\\BBS"}, Generation}, {{"ABC", "/C"}, Generation},
+      // Only these two exact words are answered; every other parameter keeps its meaning.
+      {{"--version"}, Version}, {{"--help"}, Help},   {{"--version", "/C"}, Version},
+      {{"--help", "ABC"}, Help}, {{"ABC", "--version"}, Generation},
+      {{"--Version"}, Refused}, {{"--VERSION"}, Refused}, {{"--versions"}, Refused},
+      {{"--help=all"}, Refused}, {{"--HELP"}, Refused}, {{"--"}, Refused},
+      {{"--h"}, Refused},       {{"-version"}, Refused}, {{"version"}, Generation},
+      {{"-h"}, Editor},         {{"-help"}, Editor},    {{"/help"}, Editor},
   };
   TempFolder folder;
   WriteWorkingBoard(folder.Path());
@@ -98,9 +119,69 @@ TEST(ModeTable, TheFirstParameterPicksTheMode) {
         EXPECT_EQ(run.Out, RefusalText);
         EXPECT_FALSE(fs::exists(folder / "MISC" / "TOP.MSG"));
         break;
+      case Version:
+      case Help:
+        EXPECT_EQ(run.ExitCode, 0) << run.Err;
+        EXPECT_EQ(run.Err, "");
+        if (c.Mode == Version) {
+          EXPECT_EQ(run.Out, VersionLine);
+        } else {
+          EXPECT_EQ(run.Out.rfind("Usage: rankora", 0), 0u) << run.Out;
+        }
+        EXPECT_FALSE(fs::exists(folder / "MISC" / "TOP.MSG"));
+        break;
     }
     EXPECT_EQ(ReadAll(folder / "RANKORA.CFG"), config);
   }
+}
+
+// "--version" and "--help" are answered before RANKORA.CFG is looked at: the same answer whether
+// the file is missing (no defaults are written), damaged, or a folder, and nothing is touched.
+TEST(InformationOptions, AnsweredWithoutLookingAtTheSettings) {
+  const struct {
+    const char* State;
+    void (*Make)(const fs::path& folder);
+  } states[] = {
+      {"empty folder", [](const fs::path&) {}},
+      {"RANKORA.CFG too short",
+       [](const fs::path& folder) { WriteAll(folder / "RANKORA.CFG", "short"); }},
+      {"RANKORA.CFG a folder",
+       [](const fs::path& folder) { fs::create_directory(folder / "RANKORA.CFG"); }},
+  };
+  TempFolder board;
+  WriteWorkingBoard(board.Path());
+  for (const char* option : {"--version", "--help"}) {
+    const RunResult expected = RunIn(board.Path(), RankoraBinary(), {option});
+    ASSERT_EQ(expected.ExitCode, 0) << option;
+    for (const auto& state : states) {
+      SCOPED_TRACE(std::string(option) + " in " + state.State);
+      TempFolder folder;
+      state.Make(folder.Path());
+      const auto before = Contents(folder.Path());
+      const RunResult run = RunIn(folder.Path(), RankoraBinary(), {option});
+      EXPECT_EQ(run.ExitCode, 0) << run.Out << run.Err;
+      EXPECT_EQ(run.Out, expected.Out);
+      EXPECT_EQ(run.Err, "");
+      EXPECT_EQ(Contents(folder.Path()), before);
+    }
+  }
+}
+
+TEST(InformationOptions, HelpNamesTheModesTheSettingsTheExitCodesAndTheManualPage) {
+  TempFolder folder;
+  const RunResult run = RunIn(folder.Path(), RankoraBinary(), {"--help"});
+  ASSERT_EQ(run.ExitCode, 0);
+  for (const char* part : {"rankora /C", "/H", "/?", "-C", "--version", "--help", "RANKORA.CFG",
+                           "RANKORA.XY", "current folder", "Exit codes: 0", "1 refused",
+                           "2 a generation run", "See rankora(1)."}) {
+    EXPECT_NE(run.Out.find(part), std::string::npos) << part;
+  }
+  // Plain lines for a pipe, none wider than the screen.
+  ASSERT_FALSE(run.Out.empty());
+  EXPECT_EQ(run.Out.back(), '\n');
+  EXPECT_EQ(run.Out.find('\r'), std::string::npos);
+  std::istringstream lines(run.Out);
+  for (std::string line; std::getline(lines, line);) EXPECT_LE(line.size(), 80u) << line;
 }
 
 TEST(ModeTable, EditorQuitSavesAndEndsWithZero) {

@@ -151,11 +151,14 @@ ConfigRecord BigBoardConfig() {
 
 std::vector<std::uint8_t> EncodeRenegadeDat(std::string_view userFileDir,
                                             std::string_view bulletinDir) {
+  using namespace RenegadeDatLayout;
   std::vector<std::uint8_t> bytes(BbsConfigRecordSize, 0);
-  const ShortString<40> users(userFileDir);
-  const ShortString<40> bulletins(bulletinDir);
-  users.Encode(std::span<std::uint8_t, 41>(bytes.data(), 41));
-  bulletins.Encode(std::span<std::uint8_t, 41>(bytes.data() + 41, 41));
+  BbsConfigRecord record;
+  record.UserFileDir.Assign(userFileDir);
+  record.BulletinDir.Assign(bulletinDir);
+  constexpr std::size_t Stored = decltype(record.UserFileDir)::StoredSize;
+  record.UserFileDir.Encode(std::span<std::uint8_t, Stored>(bytes.data() + UserFileDirAt, Stored));
+  record.BulletinDir.Encode(std::span<std::uint8_t, Stored>(bytes.data() + BulletinDirAt, Stored));
   return bytes;
 }
 

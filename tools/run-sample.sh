@@ -2,8 +2,10 @@
 # Builds rankora and the sample-board tool, makes the sample board in a fresh folder, runs a
 # generation run on it, lists the bulletins written and shows the first one as a caller sees it.
 # Usage: tools/run-sample.sh [FOLDER]
+# What the build needs is installed first when missing (tools/prerequisites.sh).
 set -euo pipefail
 top="$(cd "$(dirname "$0")/.." && pwd)"
+"$top/tools/prerequisites.sh" build
 cmake --preset default -S "$top" >/dev/null
 cmake --build --preset default --target rankora rankora-sampleboard rankora-view >/dev/null
 bin="$top/build/default"

@@ -29,8 +29,8 @@ class SampleBoardFolder {
     ScriptedBackend backend(std::string_view{});
     backend.DrawsScreen = false;
     Console con(backend);
-    Program program(con, files);
-    EXPECT_EQ(RunProgram(program, {}), ExitOk) << backend.PlainOutput;
+    RunContext run(con, files);
+    EXPECT_EQ(RunProgram(run, {}), ExitOk) << backend.PlainOutput;
   }
 
   /// The bulletins, sorted by name.

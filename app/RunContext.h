@@ -1,4 +1,4 @@
-// Program: the state of one run, created once in main() and passed down by reference. Every
+// RunContext: the state of one run, created once in main() and passed down by reference. Every
 // record, list and page of a run lives here for the whole run; nothing is allocated per user or
 // per bulletin. The console and the file system are handed in, so tests can give fakes.
 #pragma once
@@ -7,7 +7,6 @@
 #include "console/ScreenPage.h"
 #include "data/RenegadeDat.h"
 #include "data/ConfigRecord.h"
-#include "gen/PageCanvas.h"
 #include "gen/SubBulletinPages.h"
 #include "gen/TopLists.h"
 #include "platform/FileSystem.h"
@@ -16,10 +15,10 @@ inline constexpr int ExitOk = 0;
 inline constexpr int ExitRefused = 1;
 inline constexpr int ExitRunFailed = 2;  ///< a generation run that could not write everything
 
-struct Program {
-  Program(Console& con, FileSystem& files) : Con(con), Files(files) {}
-  Program(const Program&) = delete;
-  Program& operator=(const Program&) = delete;
+struct RunContext {
+  RunContext(Console& con, FileSystem& files) : Con(con), Files(files) {}
+  RunContext(const RunContext&) = delete;
+  RunContext& operator=(const RunContext&) = delete;
 
   Console& Con;
   FileSystem& Files;
@@ -29,7 +28,6 @@ struct Program {
   SubBulletinPages SubPages{};
   ScreenPage OutputPage{};
   ScreenPage Background{};
-  PageCursor Cursor{};
   /// A line to show once the terminal is restored (a save that failed in the editor).
   std::string FinalMessage;
 };

@@ -1,0 +1,22 @@
+#include "app/Usage.h"
+
+const std::string_view UsageText =
+    "Usage: rankora [/C]\n"
+    "Ranks the users of a Renegade BBS and writes its top-user bulletins.\n"
+    "\n"
+    "  rankora            a generation run: writes every active bulletin\n"
+    "  rankora /C         the settings editor (also /H, /?, -C, -H, -?, either case)\n"
+    "  rankora --version  prints the version\n"
+    "  rankora --help     prints this text\n"
+    "\n"
+    "Only the first parameter counts, and of it only its second character: C, H or\n"
+    "? opens the editor. Any other first parameter holding '/' or '-' is refused.\n"
+    "\n"
+    "The settings are in RANKORA.CFG (and RANKORA.XY) in the current folder. When\n"
+    "RANKORA.CFG is missing, it is written with the defaults and the editor opens.\n"
+    "\n"
+    "Exit codes: 0 done; 1 refused, or the editor saved nothing; 2 a generation run\n"
+    "that could not write every bulletin; 130, 143, 129 ended by Ctrl-C, SIGTERM or\n"
+    "SIGHUP.\n"
+    "\n"
+    "See rankora(1).";

@@ -1,0 +1,48 @@
+# What an install and the packages hold besides the programs and their manual pages: the README,
+# a sample configuration (the sample board's RANKORA.CFG with the BACK1.BIN that its BinFile
+# bulletins lay their lists over), the copyright note and the changelog, all in
+# share/doc/rankora. Then the packages: a .deb named rankora, its dependencies found by
+# dpkg-shlibdeps, and a .tar.gz.
+#   cpack --config build/default/CPackConfig.cmake -B build/default/packages
+
+# The sample board tool makes the sample configuration at build time, so it must be able to run
+# here: natively, or through the emulator of a cross build.
+set(sample_files)
+if(NOT CMAKE_CROSSCOMPILING OR CMAKE_CROSSCOMPILING_EMULATOR)
+  set(sample ${PROJECT_BINARY_DIR}/sample-config)
+  set(sample_files ${sample}/RANKORA.CFG ${sample}/BACK1.BIN)
+  add_custom_command(OUTPUT ${sample_files}
+    COMMAND rankora-sampleboard ${sample} > ${sample}.log
+    DEPENDS rankora-sampleboard
+    COMMENT "Making the sample configuration")
+  add_custom_target(sample_config ALL DEPENDS ${sample_files})
+endif()
+
+set(RANKORA_PACKAGE_CONTACT "Rankora developers <rankora@example.org>"
+  CACHE STRING "Maintainer of the packages: name <address>")
+configure_file(packaging/changelog.in packaging/changelog @ONLY)
+rankora_gzip(changelog ${PROJECT_BINARY_DIR}/packaging/changelog)
+add_custom_target(changelog ALL DEPENDS ${changelog})
+
+install(FILES README.md packaging/copyright ${changelog} ${sample_files}
+  DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/rankora)
+
+set(CPACK_PACKAGE_NAME rankora)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_VENDOR "Rankora developers")
+set(CPACK_PACKAGE_CONTACT ${RANKORA_PACKAGE_CONTACT})
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "top-user bulletins for a Renegade BBS")
+set(CPACK_PACKAGE_DESCRIPTION [[
+Rankora reads a Renegade board's RENEGADE.DAT and USERS.DAT, ranks the users
+in seven statistics (kilobytes and files uploaded and downloaded, messages
+posted, calls, posts per call) and writes up to seven colour-coded bulletin
+screens (.MSG files) for callers to see. Run it from the board's nightly
+event; 'rankora /C' opens a full-screen editor for its settings.]])
+set(CPACK_GENERATOR DEB TGZ)
+set(CPACK_PACKAGE_FILE_NAME rankora-${PROJECT_VERSION}-linux-x86_64)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_SECTION comm)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+include(CPack)
