@@ -38,15 +38,18 @@ inline constexpr std::size_t CallsAt = 427;
 inline constexpr std::size_t PostsAt = 429;
 }  // namespace UsersDatLayout
 
+/// A user as every generation of the board stores it. The counters are 32-bit signed, wide
+/// enough for the LongInt counters of the newer layouts; the 16-bit ones of the older layouts
+/// are widened without change of value.
 struct UserRecord {
   ShortString<36> Name;
   std::uint16_t UserFlags = 0;
   std::int32_t UploadKb = 0;
   std::int32_t DownloadKb = 0;
-  std::uint16_t UploadFiles = 0;
-  std::uint16_t DownloadFiles = 0;
-  std::uint16_t Calls = 0;
-  std::uint16_t Posts = 0;
+  std::int32_t UploadFiles = 0;
+  std::int32_t DownloadFiles = 0;
+  std::int32_t Calls = 0;
+  std::int32_t Posts = 0;
 
   bool Excluded() const { return (UserFlags & 0x0002) != 0; }
 };

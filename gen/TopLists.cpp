@@ -7,12 +7,16 @@ namespace {
 
 constexpr int PostsPerCallList = 7;
 
-/// a > b for list G. A quotient with no calls is 0. Cross-multiplying the 16-bit counters in
-/// 64 bits gives exactly the order of the quotients, with 1/2 and 2/4 equal.
+/// A posts-per-call quotient exists only with posts and calls above 0; any other is 0, which
+/// never enters a list.
+bool HasQuotient(std::int32_t posts, std::int32_t calls) { return posts > 0 && calls > 0; }
+
+/// a > b for list G. Cross-multiplying the positive 32-bit counters in 64 bits gives exactly the
+/// order of the quotients, with 1/2 and 2/4 equal.
 bool QuotientGreater(const TopEntry& a, const TopEntry& b) {
-  if (a.Calls == 0) return false;
-  if (b.Calls == 0) return a.Posts > 0;
-  return std::uint64_t{a.Posts} * b.Calls > std::uint64_t{b.Posts} * a.Calls;
+  if (!HasQuotient(a.Posts, a.Calls)) return false;
+  if (!HasQuotient(b.Posts, b.Calls)) return true;
+  return std::int64_t{a.Posts} * b.Calls > std::int64_t{b.Posts} * a.Calls;
 }
 
 bool Greater(int s, const TopEntry& a, const TopEntry& b) {
@@ -38,9 +42,9 @@ namespace {
 /// slower (17 ns a record instead of 11 ns in BM_RankUserSteady).
 bool Beats(int s, std::int32_t value, const UserRecord& user, const TopEntry& e) {
   if (s != PostsPerCallList) return value > e.Value;
-  if (user.Calls == 0) return false;
-  if (e.Calls == 0) return user.Posts > 0;
-  return std::uint64_t{user.Posts} * e.Calls > std::uint64_t{e.Posts} * user.Calls;
+  if (!HasQuotient(user.Posts, user.Calls)) return false;
+  if (!HasQuotient(e.Posts, e.Calls)) return true;
+  return std::int64_t{user.Posts} * e.Calls > std::int64_t{e.Posts} * user.Calls;
 }
 
 }  // namespace
@@ -87,8 +91,10 @@ int FormatValue(const TopEntry& entry, int s, char* out) {
   // Hundredths rounded with an exact half going up, from the counters themselves: binary
   // floating point would show 3 posts in 200 calls (exactly 0.015) as 0.01.
   std::uint64_t hundredths = 0;
-  if (entry.Calls != 0) {
-    hundredths = (std::uint64_t{entry.Posts} * 200 + entry.Calls) / (std::uint64_t{entry.Calls} * 2);
+  if (HasQuotient(entry.Posts, entry.Calls)) {
+    const auto posts = static_cast<std::uint64_t>(entry.Posts);
+    const auto calls = static_cast<std::uint64_t>(entry.Calls);
+    hundredths = (posts * 200 + calls) / (calls * 2);
   }
   return std::snprintf(out, 16, "%lu.%02lu", static_cast<unsigned long>(hundredths / 100),
                        static_cast<unsigned long>(hundredths % 100));

@@ -1,7 +1,8 @@
 // The seven top lists, A to G, filled in one pass over the users.
-// A kilobytes uploaded, B kilobytes downloaded (int32); C files uploaded, D files downloaded,
-// E posts, F calls (uint16); G posts per call. G keeps the two counters, not a float: it compares
-// exactly (p1 * c2 against p2 * c1) and its text is derived from them.
+// A kilobytes uploaded, B kilobytes downloaded, C files uploaded, D files downloaded, E posts,
+// F calls, all compared as 32-bit signed counts; G posts per call. G keeps the two counters, not
+// a float: it compares exactly (p1 * c2 against p2 * c1 in 64 bits) and its text is derived from
+// them. With 32-bit counts two different quotients can round to the same double.
 #pragma once
 
 #include <array>
@@ -16,9 +17,9 @@ inline constexpr int TopListEntries = 25;
 inline constexpr int MaxRankedLines = 21;
 
 struct TopEntry {
-  std::int32_t Value = 0;    ///< lists A to F
-  std::uint16_t Posts = 0;   ///< list G: the quotient Posts / Calls (0 when Calls is 0)
-  std::uint16_t Calls = 0;
+  std::int32_t Value = 0;   ///< lists A to F
+  std::int32_t Posts = 0;   ///< list G: the quotient Posts / Calls (0 unless both are above 0)
+  std::int32_t Calls = 0;
   ShortString<36> Name{"<Nobody>"};
 };
 

@@ -11,11 +11,11 @@
 
 namespace {
 
-constexpr int A = 1, B = 2, C = 3, E = 5, F = 6, G = 7;
+constexpr int A = 1, B = 2, C = 3, D = 4, E = 5, F = 6, G = 7;
 
 struct Counters {
   std::int32_t UploadKb = 0, DownloadKb = 0;
-  std::uint16_t UploadFiles = 0, DownloadFiles = 0, Posts = 0, Calls = 0;
+  std::int32_t UploadFiles = 0, DownloadFiles = 0, Posts = 0, Calls = 0;
 };
 
 UserRecord MakeUser(std::string_view name, const Counters& c) {
@@ -131,6 +131,62 @@ TEST_F(TopListsTest, QuotientsOrderAsDoublesDo) {
   }
 }
 
+TEST_F(TopListsTest, WideCountersCompareAsSigned32BitNumbers) {
+  // The newer boards store files, posts and calls as LongInt: values beyond 65535 rank by size,
+  // and negative ones (a damaged or reset counter) are left out like zeros.
+  Rank("NEGATIVE", {.UploadFiles = -1, .DownloadFiles = INT32_MIN, .Posts = -7, .Calls = -1});
+  Rank("MAXIMUM", {.UploadFiles = INT32_MAX, .DownloadFiles = 70000, .Posts = 65536, .Calls = 1});
+  Rank("SMALL", {.UploadFiles = 65535, .DownloadFiles = 1, .Posts = 65535, .Calls = 65536});
+  EXPECT_EQ(Shown(C, 3), (Names{"MAXIMUM=2147483647", "SMALL=65535", "<Nobody>=0"}));
+  EXPECT_EQ(Shown(D, 3), (Names{"MAXIMUM=70000", "SMALL=1", "<Nobody>=0"}));
+  EXPECT_EQ(Shown(E, 3), (Names{"MAXIMUM=65536", "SMALL=65535", "<Nobody>=0"}));
+  EXPECT_EQ(Shown(F, 3), (Names{"SMALL=65536", "MAXIMUM=1", "<Nobody>=0"}));
+  EXPECT_EQ(Shown(G, 3), (Names{"MAXIMUM=65536.00", "SMALL=1.00", "<Nobody>=0.00"}));
+}
+
+TEST_F(TopListsTest, PostsPerCallNeedsPostsAndCallsAboveZero) {
+  // Two negative counters would give a positive quotient; neither is a count of anything.
+  Rank("BOTH NEGATIVE", {.Posts = -10, .Calls = -1});
+  Rank("NEGATIVE CALLS", {.Posts = 10, .Calls = -1});
+  Rank("NEGATIVE POSTS", {.Posts = -10, .Calls = 1});
+  Rank("NO CALLS", {.Posts = 10, .Calls = 0});
+  EXPECT_EQ(Shown(G, 1), (Names{"<Nobody>=0.00"}));
+  Rank("ONE", {.Posts = 1, .Calls = 3});
+  Rank("BOTH NEGATIVE AGAIN", {.Posts = -10, .Calls = -1});
+  EXPECT_EQ(Shown(G, 2), (Names{"ONE=0.33", "<Nobody>=0.00"}));
+}
+
+TEST_F(TopListsTest, QuotientsOfWideCountsCompareExactly) {
+  // Each pair differs by less than a double can tell near 1.0 (or 0.5), yet the second quotient
+  // is the larger one and must rank first; equal fractions of any size still tie in file order.
+  struct Case {
+    std::int32_t Posts1, Calls1, Posts2, Calls2;
+    bool SecondRanksFirst;
+  };
+  const Case cases[] = {
+      {2147483646, 2147483647, 2147483645, 2147483646, false},
+      {2147483645, 2147483646, 2147483646, 2147483647, true},
+      {2147483647, 2147483646, 2147483646, 2147483645, true},
+      {1073741822, 2147483645, 1073741823, 2147483647, true},
+      {1, 2, 1073741823, 2147483646, false},
+      {1073741823, 2147483646, 1, 2, false},
+      {2147483647, 1, 2147483647, 1, false},
+  };
+  Config = ConfigListing(2);
+  for (const Case& c : cases) {
+    const double q1 = double(c.Posts1) / c.Calls1, q2 = double(c.Posts2) / c.Calls2;
+    InitTopLists(Lists);
+    Rank("FIRST", {.Posts = c.Posts1, .Calls = c.Calls1});
+    Rank("SECOND", {.Posts = c.Posts2, .Calls = c.Calls2});
+    const Names expected = c.SecondRanksFirst ? Names{"SECOND", "FIRST"} : Names{"FIRST", "SECOND"};
+    EXPECT_EQ((Names{std::string(Lists[G - 1].Entries[0].Name.View()),
+                     std::string(Lists[G - 1].Entries[1].Name.View())}),
+              expected)
+        << c.Posts1 << "/" << c.Calls1 << " against " << c.Posts2 << "/" << c.Calls2
+        << (q1 == q2 ? " (the same double)" : "");
+  }
+}
+
 TEST_F(TopListsTest, BoundZeroLeavesTheListAsItWas) {
   Config = ConfigListing(0);
   Rank("ANYONE", {.UploadKb = 100, .Posts = 4, .Calls = 2});
@@ -172,7 +228,7 @@ TEST_F(TopListsTest, BoundOf24PushesIntoTheLastEntry) {
 }
 
 struct QuotientCase {
-  std::uint16_t Posts, Calls;
+  std::int32_t Posts, Calls;
   const char* Text;
 };
 
@@ -182,6 +238,10 @@ TEST(FormatValueTest, PostsPerCallRoundsHalfUpFromTheCounters) {
       {1, 400, "0.00"},   {1, 8, "0.13"},     {5, 2, "2.50"},     {1, 3, "0.33"},
       {2, 3, "0.67"},     {100, 1, "100.00"}, {65535, 1, "65535.00"}, {1, 65535, "0.00"},
       {655, 65535, "0.01"}, {35, 1000, "0.04"}, {7, 7, "1.00"},
+      // 32-bit counters: the widest text, exact halves of large counts, and signs.
+      {2147483647, 1, "2147483647.00"}, {1, 2147483647, "0.00"}, {2147483647, 2147483646, "1.00"},
+      {30000000, 2000000000, "0.02"}, {1073741824, 2147483647, "0.50"},
+      {-5, -1, "0.00"}, {5, -1, "0.00"}, {-5, 1, "0.00"}, {INT32_MIN, INT32_MIN, "0.00"},
   };
   for (const QuotientCase& c : cases) {
     TopEntry entry;
