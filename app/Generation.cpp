@@ -7,6 +7,7 @@
 
 #include "app/Refusal.h"
 #include "app/StartupScreen.h"
+#include "data/BoardSummary.h"
 #include "data/SettingsLock.h"
 #include "gen/BinFile.h"
 #include "gen/BulletinFile.h"
@@ -183,7 +184,8 @@ int RunGeneration(RunContext& run) {
   // USERS.DAT is opened before anything is drawn: without it every list would be "<Nobody>",
   // and writing such bulletins would destroy the sysop's good ones.
   std::unique_ptr<InputFile> users;
-  const LoadResult open = OpenUserFile(files, run.Bbs, users);
+  std::int64_t userFileSize = -1;
+  const LoadResult open = OpenUserFile(files, run.Bbs, users, &userFileSize);
   if (!open.Ok()) return Refuse(run, open.Message);
   // Held until the run ends: another run waits for the bulletins to be written.
   std::unique_ptr<FileLock> lock;
@@ -196,9 +198,11 @@ int RunGeneration(RunContext& run) {
   con.Flush();  // on screen while the users are ranked, not only once the run is over
 
   LogHeader(run);
+  LogLine(run, BoardSummary(run.Bbs, userFileSize));
 
   RunReport report;
-  const LoadResult scan = BuildTopLists(*users, config, run.Lists);
+  const LoadResult scan =
+      BuildTopLists(*users, config, run.Lists, UserLayoutFor(run.Bbs.Generation));
   users.reset();
   if (!scan.Ok()) {
     // Lists from half a file would rank the wrong users: no bulletin is replaced.

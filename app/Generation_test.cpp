@@ -239,7 +239,8 @@ TEST_F(GenerationScreen, ThePlainAccountStartsWithVersionTimeAndFolder) {
   EXPECT_EQ(first.substr(first.size() - suffix.size()), suffix);
   EXPECT_EQ(first.size() - prefix.size() - suffix.size(), 19u) << first;  // the date and time
   EXPECT_EQ(Backend.PlainOutput.substr(first.size()),
-            "\nBulletin 1 written: MISC/ONE.MSG\nOutPut Completed\n");
+            "\nBoard: Renegade classic (1997) (RENEGADE.DAT 7031 bytes; USERS.DAT 1567-byte "
+            "records, 1 user)\nBulletin 1 written: MISC/ONE.MSG\nOutPut Completed\n");
   EXPECT_EQ(Backend.PlainErrors, "");
 }
 

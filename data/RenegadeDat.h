@@ -1,11 +1,21 @@
 // RENEGADE.DAT, the board's own settings, which the program reads and never writes.
 //
-// Records of 7031 bytes; only the first is read, and of it only its first 82 bytes:
-//    0  UserFileDir   short string of 40: the folder of USERS.DAT, a plain file-name prefix
-//   41  BulletinDir   short string of 40: the folder the bulletins go to, a plain prefix
+// The file is one record, and its layout changed twice in the board's history. The program
+// tells the generation from the file itself, once per run, and reads two folder names:
+//
+//   generation      record size                  UserFileDir  BulletinDir  (short strings of 40)
+//   classic (1997)  7031                              0            41
+//   Y2K (2000)      9473, exactly                     0            41
+//   1.20 and later  11392 or more, version "1.*"    275           316
+//
+// A 1.20+ record keeps its version text at 880 (short string of 20, "1.25/DOS", "1.40/Win32").
+// Any other file is classic, and of a longer one only the first 7031 bytes count. Only the
+// first 7031 bytes are ever read; the size comes from the file system.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -16,20 +26,53 @@
 inline constexpr std::size_t BbsConfigRecordSize = 7031;
 inline constexpr std::size_t BbsConfigUsedBytes = 82;  ///< the two directory strings
 
-/// Offsets within the first record.
+/// Offsets within the first record of a classic file.
 namespace RenegadeDatLayout {
 inline constexpr std::size_t UserFileDirAt = 0;
 inline constexpr std::size_t BulletinDirAt = 41;
 }  // namespace RenegadeDatLayout
 
+/// The Y2K releases keep the classic folders, in a longer record.
+namespace RenegadeDatY2KLayout {
+inline constexpr std::size_t RecordSize = 9473;
+inline constexpr std::size_t UserFileDirAt = 0;
+inline constexpr std::size_t BulletinDirAt = 41;
+}  // namespace RenegadeDatY2KLayout
+
+/// 1.20 to 1.40: the record starts with a string[70] (a password question), so a classic reading
+/// of it gives nonsense folders. Records of 11392, 11394, 11422, 11471 and 11473 bytes exist.
+namespace RenegadeDat120Layout {
+inline constexpr std::size_t MinRecordSize = 11392;
+inline constexpr std::size_t UserFileDirAt = 275;
+inline constexpr std::size_t BulletinDirAt = 316;
+inline constexpr std::size_t VersionAt = 880;
+inline constexpr std::string_view VersionPrefix = "1.";
+}  // namespace RenegadeDat120Layout
+
+enum class BoardGeneration : std::uint8_t {
+  Classic,     ///< the 1997 layout, and any file that is not one of the two below
+  Y2K,         ///< the releases of 2000
+  Release120,  ///< 1.20 (2004) to 1.40 and on
+};
+
+/// "Renegade classic (1997)", "Renegade Y2K (2000)", "Renegade 1.20 or later".
+std::string_view GenerationName(BoardGeneration generation);
+
+/// The generation of a RENEGADE.DAT of fileSize bytes whose first bytes are start (at most
+/// 7031; fewer when the file is shorter).
+BoardGeneration DetectGeneration(std::uint64_t fileSize, std::span<const std::uint8_t> start);
+
 struct BbsConfigRecord {
   ShortString<40> UserFileDir;
   ShortString<40> BulletinDir;
+  BoardGeneration Generation = BoardGeneration::Classic;
+  std::uint64_t FileSize = 0;  ///< bytes in RENEGADE.DAT
+  ShortString<20> Version;     ///< 1.20+: the version text; empty for the older generations
 };
 
-/// Reads the two directories from the first record of the file named (a DOS name) by
-/// renegadePath; bbs is unchanged unless the result is Ok. NotFound when the name cannot be
-/// resolved, Unreadable when the file cannot be opened, Damaged when the 82 bytes of the two
+/// Reads the generation and the two directories from the first record of the file named (a DOS
+/// name) by renegadePath; bbs is unchanged unless the result is Ok. NotFound when the name cannot
+/// be resolved, Unreadable when the file cannot be opened, Damaged when the 82 bytes of the two
 /// strings cannot be had (the file is shorter, or a read fails part way). Bytes after 7031 are
-/// never read.
+/// never read; the generation needs the size of the file, which the file system tells.
 LoadResult ReadBbsConfig(FileSystem& files, std::string_view renegadePath, BbsConfigRecord& bbs);

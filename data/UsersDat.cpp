@@ -7,52 +7,82 @@ namespace {
 
 using namespace UsersDatLayout;
 
-using Record = std::span<const std::uint8_t, UserRecordSize>;
-
-std::uint16_t Uint16At(Record bytes, std::size_t at) {
-  return static_cast<std::uint16_t>(bytes[at] | bytes[at + 1] << 8);
+std::uint16_t Uint16At(const std::uint8_t* bytes) {
+  return static_cast<std::uint16_t>(bytes[0] | bytes[1] << 8);
 }
 
-std::int32_t Int32At(Record bytes, std::size_t at) {
-  const std::uint32_t value = static_cast<std::uint32_t>(bytes[at]) |
-                              static_cast<std::uint32_t>(bytes[at + 1]) << 8 |
-                              static_cast<std::uint32_t>(bytes[at + 2]) << 16 |
-                              static_cast<std::uint32_t>(bytes[at + 3]) << 24;
+std::int32_t Int32At(const std::uint8_t* bytes) {
+  const std::uint32_t value = static_cast<std::uint32_t>(bytes[0]) |
+                              static_cast<std::uint32_t>(bytes[1]) << 8 |
+                              static_cast<std::uint32_t>(bytes[2]) << 16 |
+                              static_cast<std::uint32_t>(bytes[3]) << 24;
   return static_cast<std::int32_t>(value);
 }
 
-void PutLittleEndian(std::span<std::uint8_t, UserRecordSize> record, std::size_t at,
-                     std::uint32_t value, int bytes) {
-  for (int i = 0; i < bytes; ++i) record[at + i] = static_cast<std::uint8_t>(value >> (8 * i));
+/// A file, call or post counter: a Word widens without change, a LongInt keeps its sign.
+std::int32_t CounterAt(const UserLayout& layout, const std::uint8_t* record, std::size_t at) {
+  return layout.CounterWidth == 4 ? Int32At(record + at) : Uint16At(record + at);
+}
+
+void PutLittleEndian(std::span<std::uint8_t> record, std::size_t at, std::uint32_t value,
+                     std::size_t bytes) {
+  for (std::size_t i = 0; i < bytes; ++i) {
+    record[at + i] = static_cast<std::uint8_t>(value >> (8 * i));
+  }
 }
 
 }  // namespace
 
-void EncodeUser(const UserRecord& user, std::span<std::uint8_t, UserRecordSize> record) {
+const UserLayout& UserLayoutFor(BoardGeneration generation) {
+  switch (generation) {
+    case BoardGeneration::Y2K:
+      return Y2KUserLayout;
+    case BoardGeneration::Release120:
+      return Release120UserLayout;
+    case BoardGeneration::Classic:
+      break;
+  }
+  return ClassicUserLayout;
+}
+
+void EncodeUser(const UserLayout& layout, const UserRecord& user, std::span<std::uint8_t> record) {
+  record = record.first(layout.RecordSize);
   std::fill(record.begin(), record.end(), std::uint8_t{0});
   user.Name.Encode(record.subspan<NameAt, decltype(user.Name)::StoredSize>());
-  PutLittleEndian(record, UserFlagsAt, user.UserFlags, 2);
-  PutLittleEndian(record, UploadKbAt, static_cast<std::uint32_t>(user.UploadKb), 4);
-  PutLittleEndian(record, DownloadKbAt, static_cast<std::uint32_t>(user.DownloadKb), 4);
-  PutLittleEndian(record, UploadFilesAt, user.UploadFiles, 2);
-  PutLittleEndian(record, DownloadFilesAt, user.DownloadFiles, 2);
-  PutLittleEndian(record, CallsAt, user.Calls, 2);
-  PutLittleEndian(record, PostsAt, user.Posts, 2);
+  const auto put = [&](std::size_t at, std::int32_t value, std::size_t width) {
+    PutLittleEndian(record, at, static_cast<std::uint32_t>(value), width);
+  };
+  PutLittleEndian(record, layout.UserFlagsAt, user.UserFlags, 2);
+  put(layout.UploadKbAt, user.UploadKb, 4);
+  put(layout.DownloadKbAt, user.DownloadKb, 4);
+  put(layout.UploadFilesAt, user.UploadFiles, layout.CounterWidth);
+  put(layout.DownloadFilesAt, user.DownloadFiles, layout.CounterWidth);
+  put(layout.CallsAt, user.Calls, layout.CounterWidth);
+  put(layout.PostsAt, user.Posts, layout.CounterWidth);
+}
+
+void EncodeUser(const UserRecord& user, std::span<std::uint8_t, UserRecordSize> record) {
+  EncodeUser(ClassicUserLayout, user, record);
+}
+
+void DecodeUser(const UserLayout& layout, std::span<const std::uint8_t> bytes, UserRecord& user) {
+  const std::uint8_t* record = bytes.data();
+  user.Name.Decode(bytes.subspan<NameAt, decltype(user.Name)::StoredSize>());
+  user.UserFlags = Uint16At(record + layout.UserFlagsAt);
+  user.UploadKb = Int32At(record + layout.UploadKbAt);
+  user.DownloadKb = Int32At(record + layout.DownloadKbAt);
+  user.UploadFiles = CounterAt(layout, record, layout.UploadFilesAt);
+  user.DownloadFiles = CounterAt(layout, record, layout.DownloadFilesAt);
+  user.Calls = CounterAt(layout, record, layout.CallsAt);
+  user.Posts = CounterAt(layout, record, layout.PostsAt);
 }
 
 void DecodeUser(std::span<const std::uint8_t, UserRecordSize> bytes, UserRecord& user) {
-  user.Name.Decode(bytes.subspan<NameAt, decltype(user.Name)::StoredSize>());
-  user.UserFlags = Uint16At(bytes, UserFlagsAt);
-  user.UploadKb = Int32At(bytes, UploadKbAt);
-  user.DownloadKb = Int32At(bytes, DownloadKbAt);
-  user.UploadFiles = Uint16At(bytes, UploadFilesAt);
-  user.DownloadFiles = Uint16At(bytes, DownloadFilesAt);
-  user.Calls = Uint16At(bytes, CallsAt);
-  user.Posts = Uint16At(bytes, PostsAt);
+  DecodeUser(ClassicUserLayout, bytes, user);
 }
 
 LoadResult OpenUserFile(FileSystem& files, const BbsConfigRecord& bbs,
-                        std::unique_ptr<InputFile>& file) {
+                        std::unique_ptr<InputFile>& file, std::int64_t* size) {
   file.reset();
   // The stored folder is a plain prefix: "C:\BBS" gives "C:\BBSUSERS.DAT", as on the board.
   const std::string dosName = std::string(bbs.UserFileDir.View()).append(UserFileName);
@@ -66,25 +96,27 @@ LoadResult OpenUserFile(FileSystem& files, const BbsConfigRecord& bbs,
   // Every board keeps record 0 (the new-user template) and record 1 (the sysop): a file without
   // both is a copy that failed or a full disk, and would turn every list into "<Nobody>".
   // A pipe cannot tell its size up front; its scan shows what it holds.
-  const std::int64_t size = files.Stat(hostPath).Size;
-  if (size >= 0 && static_cast<std::uint64_t>(size) < FirstRankedUser * UserRecordSize) {
+  const std::int64_t bytes = files.Stat(hostPath).Size;
+  const std::size_t recordSize = UserLayoutFor(bbs.Generation).RecordSize;
+  if (bytes >= 0 && static_cast<std::uint64_t>(bytes) < FirstRankedUser * recordSize) {
     file.reset();
     return LoadResult::Failed(LoadStatus::Damaged,
                               dosName + " (host path " + hostPath + ") is too short: it holds " +
-                                  std::to_string(size) + " bytes, less than the two records of " +
-                                  std::to_string(UserRecordSize) +
-                                  " bytes that every board keeps.");
+                                  std::to_string(bytes) + " bytes, less than the two records of " +
+                                  std::to_string(recordSize) + " bytes that every board keeps.");
   }
+  if (size) *size = bytes;
   return {};
 }
 
 bool UserScanner::Next(UserRecord& user) {
   for (;;) {
-    while (End_ - Begin_ >= UserRecordSize) {
-      const Record record(Block_.data() + Begin_, UserRecordSize);
-      Begin_ += UserRecordSize;
+    const std::size_t recordSize = Layout_.RecordSize;
+    while (End_ - Begin_ >= recordSize) {
+      const std::span<const std::uint8_t> record(Block_.data() + Begin_, recordSize);
+      Begin_ += recordSize;
       if (RecordNumber_++ < FirstRankedUser) continue;
-      DecodeUser(record, user);
+      DecodeUser(Layout_, record, user);
       if (!user.Excluded()) return true;
     }
     // What is left at the end of the file is a partial record, never ranked.

@@ -1,12 +1,23 @@
 // USERS.DAT, the board's user file, which the program reads and never writes.
 //
-// Records of 1567 bytes from byte 0, little-endian; records 0 and 1 are never read.
-//    0  Name          short string of 36
-//  373  UserFlags     16 flags; flag 1 (byte 373, mask 0x02) keeps the user out of every list
-//  409  UploadKb      int32      413  DownloadKb   int32
-//  423  UploadFiles   uint16     425  DownloadFiles uint16
-//  427  Calls         uint16     429  Posts        uint16
-// The file is USERS.DAT under the UserFileDir of RENEGADE.DAT.
+// A sequence of fixed-size records from byte 0, little-endian; records 0 (the template for new
+// users) and 1 (normally the sysop) are never read. The layout follows the generation of
+// RENEGADE.DAT (RenegadeDat.h); Word is unsigned 16-bit, LongInt signed 32-bit:
+//
+//   field                      classic (1997)   Y2K (2000)      1.20 and later
+//   record size                1567             512             562
+//   Name, short string of 36   0                0               0
+//   UserFlags, 16 flags        373              362             560
+//   UploadKb (list A)          409 LongInt      399 LongInt     490 LongInt
+//   DownloadKb (list B)        413 LongInt      403 LongInt     494 LongInt
+//   UploadFiles (list C)       423 Word         431 Word        482 LongInt
+//   DownloadFiles (list D)     425 Word         433 Word        486 LongInt
+//   Calls (list F)             427 Word         435 Word        498 LongInt
+//   Posts (list E)             429 Word         437 Word        502 LongInt
+//
+// Flag 1 (mask 0x02 of the first flags byte, "deleted") keeps a user out of every list; flag 0
+// ("locked out") and the others do not. The file is USERS.DAT under the UserFileDir of
+// RENEGADE.DAT.
 #pragma once
 
 #include <array>
@@ -23,10 +34,10 @@
 #include "platform/LoadResult.h"
 
 inline constexpr std::string_view UserFileName = "USERS.DAT";
-inline constexpr std::size_t UserRecordSize = 1567;
+inline constexpr std::size_t UserRecordSize = 1567;  ///< the classic record
 inline constexpr std::size_t FirstRankedUser = 2;
 
-/// Offsets within a record.
+/// Offsets within a classic record.
 namespace UsersDatLayout {
 inline constexpr std::size_t NameAt = 0;
 inline constexpr std::size_t UserFlagsAt = 373;
@@ -38,9 +49,69 @@ inline constexpr std::size_t CallsAt = 427;
 inline constexpr std::size_t PostsAt = 429;
 }  // namespace UsersDatLayout
 
-/// A user as every generation of the board stores it. The counters are 32-bit signed, wide
-/// enough for the LongInt counters of the newer layouts; the 16-bit ones of the older layouts
-/// are widened without change of value.
+/// Offsets within a Y2K record.
+namespace UsersDatY2KLayout {
+inline constexpr std::size_t RecordSize = 512;
+inline constexpr std::size_t UserFlagsAt = 362;
+inline constexpr std::size_t UploadKbAt = 399;
+inline constexpr std::size_t DownloadKbAt = 403;
+inline constexpr std::size_t UploadFilesAt = 431;
+inline constexpr std::size_t DownloadFilesAt = 433;
+inline constexpr std::size_t CallsAt = 435;
+inline constexpr std::size_t PostsAt = 437;
+}  // namespace UsersDatY2KLayout
+
+/// Offsets within a 1.20+ record: the file counters come before the kilobytes there, and all six
+/// counters are LongInt.
+namespace UsersDat120Layout {
+inline constexpr std::size_t RecordSize = 562;
+inline constexpr std::size_t UserFlagsAt = 560;
+inline constexpr std::size_t UploadFilesAt = 482;
+inline constexpr std::size_t DownloadFilesAt = 486;
+inline constexpr std::size_t UploadKbAt = 490;
+inline constexpr std::size_t DownloadKbAt = 494;
+inline constexpr std::size_t CallsAt = 498;
+inline constexpr std::size_t PostsAt = 502;
+}  // namespace UsersDat120Layout
+
+/// Where one generation keeps what the program reads of a user record. A plain constant chosen
+/// once per run and shared, read only, by whoever decodes records.
+struct UserLayout {
+  std::size_t RecordSize;
+  std::size_t UserFlagsAt;
+  std::size_t UploadKbAt;  ///< the two kilobyte counters are LongInt in every generation
+  std::size_t DownloadKbAt;
+  std::size_t UploadFilesAt;
+  std::size_t DownloadFilesAt;
+  std::size_t CallsAt;
+  std::size_t PostsAt;
+  std::size_t CounterWidth;  ///< of the file, call and post counters: 2 (Word) or 4 (LongInt)
+};
+
+inline constexpr UserLayout ClassicUserLayout{
+    UserRecordSize,          UsersDatLayout::UserFlagsAt,   UsersDatLayout::UploadKbAt,
+    UsersDatLayout::DownloadKbAt, UsersDatLayout::UploadFilesAt, UsersDatLayout::DownloadFilesAt,
+    UsersDatLayout::CallsAt, UsersDatLayout::PostsAt,       2};
+inline constexpr UserLayout Y2KUserLayout{
+    UsersDatY2KLayout::RecordSize,      UsersDatY2KLayout::UserFlagsAt,
+    UsersDatY2KLayout::UploadKbAt,      UsersDatY2KLayout::DownloadKbAt,
+    UsersDatY2KLayout::UploadFilesAt,   UsersDatY2KLayout::DownloadFilesAt,
+    UsersDatY2KLayout::CallsAt,         UsersDatY2KLayout::PostsAt,
+    2};
+inline constexpr UserLayout Release120UserLayout{
+    UsersDat120Layout::RecordSize,      UsersDat120Layout::UserFlagsAt,
+    UsersDat120Layout::UploadKbAt,      UsersDat120Layout::DownloadKbAt,
+    UsersDat120Layout::UploadFilesAt,   UsersDat120Layout::DownloadFilesAt,
+    UsersDat120Layout::CallsAt,         UsersDat120Layout::PostsAt,
+    4};
+/// The largest record of any generation.
+inline constexpr std::size_t MaxUserRecordSize = UserRecordSize;
+
+/// The layout of the user records of a board of that generation.
+const UserLayout& UserLayoutFor(BoardGeneration generation);
+
+/// A user as every generation stores it. The counters are 32-bit signed, wide enough for the
+/// LongInt counters of 1.20+; the Word counters of the older layouts keep their values.
 struct UserRecord {
   ShortString<36> Name;
   std::uint16_t UserFlags = 0;
@@ -54,28 +125,39 @@ struct UserRecord {
   bool Excluded() const { return (UserFlags & 0x0002) != 0; }
 };
 
+/// Decodes one record of that layout. REQUIRES: bytes holds at least layout.RecordSize bytes.
+/// Allocates nothing, so that any number of scanners may decode side by side.
+void DecodeUser(const UserLayout& layout, std::span<const std::uint8_t> bytes, UserRecord& user);
+/// A classic record.
 void DecodeUser(std::span<const std::uint8_t, UserRecordSize> bytes, UserRecord& user);
 /// The program only reads user files; this serves the sample-board tool and the tests. Bytes the
-/// program never reads are zero.
+/// program never reads are zero; a Word counter keeps the low 16 bits of its value.
+/// REQUIRES: record holds at least layout.RecordSize bytes; only those are written.
+void EncodeUser(const UserLayout& layout, const UserRecord& user, std::span<std::uint8_t> record);
+/// A classic record.
 void EncodeUser(const UserRecord& user, std::span<std::uint8_t, UserRecordSize> record);
 
 /// Opens UserFileDir + "USERS.DAT" into file: NotFound when the name cannot be resolved,
 /// Unreadable when the file cannot be opened, Damaged when it holds fewer than the two whole
-/// records every board keeps (file is then null).
+/// records (of the board's generation) every board keeps (file is then null). When size is given
+/// it receives the bytes in the file, or -1 when that cannot be told before reading (a pipe).
 LoadResult OpenUserFile(FileSystem& files, const BbsConfigRecord& bbs,
-                        std::unique_ptr<InputFile>& file);
+                        std::unique_ptr<InputFile>& file, std::int64_t* size = nullptr);
 
 /// Sequential reader of USERS.DAT in large blocks with one fixed buffer (no allocation per
-/// record). Skips records 0 and 1, excluded users and a trailing partial record.
+/// record), in the records of one layout. Skips records 0 and 1, excluded users and a trailing
+/// partial record.
 class UserScanner {
  public:
   // Reads are whole, page-aligned chunks of the size `cat` uses; the part of a record left over
   // from one chunk is moved into the carry room just before the next, so records stay contiguous.
   static constexpr std::size_t ChunkBytes = 128 * 1024;
   static constexpr std::size_t CarryRoom = 4096;
-  static_assert(CarryRoom >= UserRecordSize);
+  static_assert(CarryRoom >= MaxUserRecordSize);
 
-  explicit UserScanner(InputFile& file) : File_(file) {}
+  /// layout must outlive the scanner.
+  explicit UserScanner(InputFile& file, const UserLayout& layout = ClassicUserLayout)
+      : File_(file), Layout_(layout) {}
   /// Next user that takes part in the ranking; false at the end of the file or on a read error
   /// (ReadFailed() tells which).
   bool Next(UserRecord& user);
@@ -83,6 +165,7 @@ class UserScanner {
 
  private:
   InputFile& File_;
+  const UserLayout& Layout_;
   alignas(4096) std::array<std::uint8_t, CarryRoom + ChunkBytes> Block_;
   std::size_t Begin_ = CarryRoom;  ///< unread bytes are [Begin_, End_)
   std::size_t End_ = CarryRoom;
@@ -91,14 +174,21 @@ class UserScanner {
   bool Failed_ = false;
 };
 
-/// The Renegade scan: every ranked user of the file handed to handler in file order.
-/// Unreadable when a read failed part way (the users read so far have been handed over).
+/// The Renegade scan: every ranked user of the file, read in records of layout, handed to
+/// handler in file order. Unreadable when a read failed part way (the users read so far have
+/// been handed over).
 template <class Handler>
-LoadResult ScanUsers(InputFile& file, Handler&& handler) {
-  UserScanner scanner(file);
+LoadResult ScanUsers(InputFile& file, const UserLayout& layout, Handler&& handler) {
+  UserScanner scanner(file, layout);
   UserRecord user;
   while (scanner.Next(user)) handler(user);
   if (!scanner.ReadFailed()) return {};
   return LoadResult::Failed(LoadStatus::Unreadable,
                             std::string(UserFileName) + " could not be read to its end");
+}
+
+/// The scan of a classic file.
+template <class Handler>
+LoadResult ScanUsers(InputFile& file, Handler&& handler) {
+  return ScanUsers(file, ClassicUserLayout, handler);
 }

@@ -68,9 +68,10 @@ void RankUser(TopLists& lists, const ConfigRecord& config, const UserRecord& use
   }
 }
 
-LoadResult BuildTopLists(InputFile& userFile, const ConfigRecord& config, TopLists& lists) {
+LoadResult BuildTopLists(InputFile& userFile, const ConfigRecord& config, TopLists& lists,
+                         const UserLayout& layout) {
   InitTopLists(lists);
-  return ScanUsers(userFile, [&](const UserRecord& user) { RankUser(lists, config, user); });
+  return ScanUsers(userFile, layout, [&](const UserRecord& user) { RankUser(lists, config, user); });
 }
 
 void InsertRanked(TopList& list, int s, int n, const TopEntry& entry) {

@@ -35,9 +35,10 @@ int ListBound(const ConfigRecord& config, int s);
 void InitTopLists(TopLists& lists);
 /// Inserts one user into all seven lists (the user is not excluded: the scanner has checked).
 void RankUser(TopLists& lists, const ConfigRecord& config, const UserRecord& user);
-/// InitTopLists, then RankUser for every ranked user of the open USERS.DAT, in file order.
-/// Unreadable when a read failed part way; the users read until then are ranked.
-LoadResult BuildTopLists(InputFile& userFile, const ConfigRecord& config, TopLists& lists);
+/// InitTopLists, then RankUser for every ranked user of the open USERS.DAT (records of layout),
+/// in file order. Unreadable when a read failed part way; the users read until then are ranked.
+LoadResult BuildTopLists(InputFile& userFile, const ConfigRecord& config, TopLists& lists,
+                         const UserLayout& layout = ClassicUserLayout);
 /// Places entry into list s (1..7) under bound n; equal values go below those already there.
 void InsertRanked(TopList& list, int s, int n, const TopEntry& entry);
 /// The value text of an entry of list s: decimal for A-F, two decimals for G (exact, a half up).

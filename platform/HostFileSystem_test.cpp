@@ -435,6 +435,7 @@ TEST_F(HostFolder, ReadOnlyFileAndFolderAreRefusedEvenForRoot) {
   EXPECT_EQ(message, "Cannot write " + target + ": it is read-only.");
   EXPECT_EQ(Get(target), "keep");
   EXPECT_FALSE(files.Stat(target).OwnerWritable);
+  EXPECT_EQ(files.Stat(target).Size, 4);
 
   const std::string locked = Root + "/locked";
   fs::create_directory(locked);

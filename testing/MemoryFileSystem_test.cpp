@@ -142,6 +142,8 @@ TEST(MemoryFileSystemTest, ReplaceRefusesReadOnlyFilesAndUnwritableFolders) {
   EXPECT_TRUE(files.ReplaceFile("C:/rg/data/B1.MSG", AsBytes("new"), message));
   EXPECT_EQ(files.Bytes("C:/rg/data/B1.MSG"), "new");
   EXPECT_EQ(files.Stat("C:/rg/data/B1.MSG").OwnerWritable, true);
+  EXPECT_EQ(files.Stat("C:/rg/data/B1.MSG").Size, 3);
+  EXPECT_EQ(files.Stat("C:/rg/data").Size, -1);
   EXPECT_EQ(files.Replaced(), std::vector<std::string>{"C:/rg/data/B1.MSG"});
 }
 

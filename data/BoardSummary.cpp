@@ -1,0 +1,34 @@
+#include "data/BoardSummary.h"
+
+#include "data/UsersDat.h"
+
+namespace {
+
+std::string Counted(std::uint64_t count, const char* one, const char* many) {
+  return std::to_string(count) + " " + (count == 1 ? one : many);
+}
+
+}  // namespace
+
+std::string BoardSummary(const BbsConfigRecord& bbs, std::int64_t userFileSize) {
+  std::string line = "Board: ";
+  line += GenerationName(bbs.Generation);
+  line += " (RENEGADE.DAT " + Counted(bbs.FileSize, "byte", "bytes");
+  if (bbs.Generation == BoardGeneration::Release120) {
+    line += ", version ";
+    for (const char c : bbs.Version.View()) {
+      const auto byte = static_cast<unsigned char>(c);
+      line += byte < 0x20 || byte == 0x7F ? '?' : c;
+    }
+  }
+  const std::size_t recordSize = UserLayoutFor(bbs.Generation).RecordSize;
+  line += "; USERS.DAT " + std::to_string(recordSize) + "-byte records, ";
+  if (userFileSize < 0) return line + "size unknown)";
+  const auto bytes = static_cast<std::uint64_t>(userFileSize);
+  const std::uint64_t records = bytes / recordSize;
+  line += Counted(records > FirstRankedUser ? records - FirstRankedUser : 0, "user", "users");
+  if (const std::uint64_t left = bytes % recordSize; left != 0) {
+    line += ", " + Counted(left, "byte", "bytes") + " left over";
+  }
+  return line + ")";
+}
