@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <string_view>
 
 #include "testing/MemoryFileSystem.h"
 
@@ -70,6 +72,91 @@ TEST(BbsConfigTest, MissingOrUnreadableFilesAreNamed) {
     EXPECT_EQ(read.Message, c.Message) << c.DosName;
     EXPECT_EQ(bbs.UserFileDir.View(), "KEEP") << c.DosName;
   }
+}
+
+}  // namespace
+
+namespace {
+
+struct Generation {
+  BoardGeneration Kind;
+  std::size_t UserFileDirAt;
+  std::size_t BulletinDirAt;
+};
+// The test's own table of where each generation keeps the two folders.
+constexpr Generation Classic{BoardGeneration::Classic, 0, 41};
+constexpr Generation Y2K{BoardGeneration::Y2K, 0, 41};
+constexpr Generation Release120{BoardGeneration::Release120, 275, 316};
+
+void PutText(std::string& bytes, std::size_t at, std::string_view text) {
+  bytes[at] = static_cast<char>(text.size());
+  bytes.replace(at + 1, text.size(), text);
+}
+
+/// A RENEGADE.DAT of size bytes of junk, the folders of generation g at their places, and a
+/// version text at 880 (when it fits); other generations' folder places hold other names.
+std::string RenegadeDat(std::size_t size, std::string_view version, const Generation& g) {
+  std::string bytes(std::max<std::size_t>(size, 1000), '\xA7');
+  for (const Generation& other : {Classic, Release120}) {
+    PutText(bytes, other.UserFileDirAt, "WRONG\\USERS\\");
+    PutText(bytes, other.BulletinDirAt, "WRONG\\MISC\\");
+  }
+  PutText(bytes, 880, version);
+  PutText(bytes, g.UserFileDirAt, "C:\\RENEGADE\\DATA\\");
+  PutText(bytes, g.BulletinDirAt, "C:\\RENEGADE\\MISC\\");
+  bytes.resize(size);
+  return bytes;
+}
+
+TEST(BoardGenerationTest, TheSizeAndTheVersionTellTheGeneration) {
+  struct Case {
+    std::size_t Size;
+    std::string_view Version;
+    Generation Expected;
+  };
+  const Case cases[] = {
+      {7031, "1.25/DOS", Classic},       {9473, "", Y2K},
+      {9473, "1.25/DOS", Y2K},           {11392, "1.25/DOS", Release120},
+      {11394, "1.XX", Release120},       {11422, "1.31", Release120},
+      {11471, "1.", Release120},         {11473, "1.40/Win32", Release120},
+      {11473, "2.00", Classic},          {11473, "", Classic},
+      {11473, "1", Classic},             {11391, "1.20", Classic},
+      {9472, "", Classic},               {9474, "", Classic},
+      {8000, "1.40/Win32", Classic},     {82, "", Classic},
+      {20000, "1.40/Win32", Release120}, {20000, " 1.40", Classic},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.Size) + " bytes, version \"" + std::string(c.Version) + "\"");
+    MemoryFileSystem files;
+    files.AddFile("RENEGADE.DAT", RenegadeDat(c.Size, c.Version, c.Expected));
+    // Whatever the generation, nothing past the first 7031 bytes is read.
+    files.InjectFault(FileFault::Read, "RENEGADE.DAT", 7031);
+    BbsConfigRecord bbs;
+    const LoadResult read = ReadBbsConfig(files, "RENEGADE.DAT", bbs);
+    ASSERT_TRUE(read.Ok()) << read.Message;
+    EXPECT_EQ(bbs.Generation, c.Expected.Kind);
+    EXPECT_EQ(bbs.FileSize, c.Size);
+    EXPECT_EQ(bbs.UserFileDir.View(), "C:\\RENEGADE\\DATA\\");
+    EXPECT_EQ(bbs.BulletinDir.View(), "C:\\RENEGADE\\MISC\\");
+    EXPECT_EQ(bbs.Version.View(), c.Expected.Kind == BoardGeneration::Release120 ? c.Version : "");
+  }
+}
+
+TEST(BoardGenerationTest, FolderAndVersionLengthsAboveTheirWidthsAreCut) {
+  std::string bytes = RenegadeDat(11473, "1.40/Win32", Release120);
+  bytes[275] = static_cast<char>(200);
+  bytes.replace(276, 40, std::string(40, 'U'));
+  bytes[880] = static_cast<char>(21);
+  bytes.replace(881, 21, "1.40/Win32 and more!!");
+  MemoryFileSystem files;
+  files.AddFile("RENEGADE.DAT", bytes);
+  BbsConfigRecord bbs;
+  const LoadResult read = ReadBbsConfig(files, "RENEGADE.DAT", bbs);
+  ASSERT_TRUE(read.Ok()) << read.Message;
+  EXPECT_EQ(bbs.Generation, BoardGeneration::Release120);
+  EXPECT_EQ(bbs.UserFileDir.View(), std::string(40, 'U'));
+  EXPECT_EQ(bbs.BulletinDir.View(), "C:\\RENEGADE\\MISC\\");
+  EXPECT_EQ(bbs.Version.View(), "1.40/Win32 and more!");
 }
 
 }  // namespace
