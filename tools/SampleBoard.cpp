@@ -5,6 +5,7 @@
 #include <memory>
 #include <span>
 #include <system_error>
+#include <utility>
 
 #include "data/UsersDat.h"
 #include "data/ShortString.h"
@@ -14,6 +15,11 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+// A 1.20+ RENEGADE.DAT as a 1.40 board writes it, its first field a password question.
+constexpr std::size_t SampleRelease120Size = 11473;
+constexpr std::string_view SampleVersion = "1.40/Win32";
+constexpr std::string_view SamplePasswordQuestion = "What was your favorite pet's name?";
 
 constexpr std::uint8_t Letter(char letter) { return static_cast<std::uint8_t>(1u << (letter - '@')); }
 
@@ -42,6 +48,11 @@ ConfigRecord CommonConfig() {
   return config;
 }
 
+template <std::size_t N>
+void PutShortString(std::vector<std::uint8_t>& bytes, std::size_t at, std::string_view text) {
+  ShortString<N>(text).Encode(std::span(bytes).subspan(at).template first<N + 1>());
+}
+
 bool Fail(std::string& message, const fs::path& path, std::string_view what) {
   message = "cannot write " + path.string() + ": " + std::string(what);
   return false;
@@ -61,10 +72,10 @@ bool WriteBytes(const fs::path& path, std::span<const std::uint8_t> bytes, std::
 // written as fast as the disk takes it.
 class UserFileWriter {
  public:
-  explicit UserFileWriter(const fs::path& path) : Out_(path, std::ios::binary | std::ios::trunc) {}
+  UserFileWriter(const fs::path& path, const UserLayout& layout)
+      : Out_(path, std::ios::binary | std::ios::trunc), Layout_(layout) {}
   void Add(const UserRecord& user) {
-    EncodeUser(user, std::span<std::uint8_t, UserRecordSize>(Block_->data() + Filled_ * UserRecordSize,
-                                                            UserRecordSize));
+    EncodeUser(Layout_, user, std::span(*Block_).subspan(Filled_ * Layout_.RecordSize));
     if (++Filled_ == BlockRecords) Flush();
     ++Count_;
   }
@@ -79,19 +90,21 @@ class UserFileWriter {
   static constexpr std::size_t BlockRecords = 1024;
   void Flush() {
     Out_.write(reinterpret_cast<const char*>(Block_->data()),
-               static_cast<std::streamsize>(Filled_ * UserRecordSize));
+               static_cast<std::streamsize>(Filled_ * Layout_.RecordSize));
     Filled_ = 0;
   }
   std::ofstream Out_;
-  std::unique_ptr<std::array<std::uint8_t, UserRecordSize * BlockRecords>> Block_ =
-      std::make_unique<std::array<std::uint8_t, UserRecordSize * BlockRecords>>();
+  const UserLayout& Layout_;
+  std::unique_ptr<std::array<std::uint8_t, MaxUserRecordSize * BlockRecords>> Block_ =
+      std::make_unique<std::array<std::uint8_t, MaxUserRecordSize * BlockRecords>>();
   std::size_t Filled_ = 0;
   std::uint64_t Count_ = 0;
 };
 
 bool WriteUsers(const fs::path& path, const BoardOptions& options, std::string& report,
                 std::string& message) {
-  UserFileWriter writer(path);
+  const UserLayout& layout = UserLayoutFor(options.Generation);
+  UserFileWriter writer(path, layout);
   writer.Add(PlaceholderUser(0));
   writer.Add(PlaceholderUser(1));
   if (options.RandomUserCount) {
@@ -106,7 +119,7 @@ bool WriteUsers(const fs::path& path, const BoardOptions& options, std::string& 
   }
   if (!writer.Finish()) return Fail(message, path, "write failed");
   report += path.string() + "  " + std::to_string(writer.Count()) + " records of " +
-            std::to_string(UserRecordSize) + " bytes (" + std::to_string(writer.Count() - 2) +
+            std::to_string(layout.RecordSize) + " bytes (" + std::to_string(writer.Count() - 2) +
             " users)\n";
   return true;
 }
@@ -149,16 +162,43 @@ ConfigRecord BigBoardConfig() {
   return config;
 }
 
+bool ParseGeneration(std::string_view name, BoardGeneration& generation) {
+  constexpr std::pair<std::string_view, BoardGeneration> Names[] = {
+      {"classic", BoardGeneration::Classic},
+      {"y2k", BoardGeneration::Y2K},
+      {"1.2x", BoardGeneration::Release120},
+  };
+  for (const auto& [text, value] : Names) {
+    if (name == text) {
+      generation = value;
+      return true;
+    }
+  }
+  return false;
+}
+
 std::vector<std::uint8_t> EncodeRenegadeDat(std::string_view userFileDir,
-                                            std::string_view bulletinDir) {
-  using namespace RenegadeDatLayout;
-  std::vector<std::uint8_t> bytes(BbsConfigRecordSize, 0);
-  BbsConfigRecord record;
-  record.UserFileDir.Assign(userFileDir);
-  record.BulletinDir.Assign(bulletinDir);
-  constexpr std::size_t Stored = decltype(record.UserFileDir)::StoredSize;
-  record.UserFileDir.Encode(std::span<std::uint8_t, Stored>(bytes.data() + UserFileDirAt, Stored));
-  record.BulletinDir.Encode(std::span<std::uint8_t, Stored>(bytes.data() + BulletinDirAt, Stored));
+                                            std::string_view bulletinDir,
+                                            BoardGeneration generation) {
+  std::size_t size = BbsConfigRecordSize;
+  std::size_t usersAt = RenegadeDatLayout::UserFileDirAt;
+  std::size_t bulletinsAt = RenegadeDatLayout::BulletinDirAt;
+  if (generation == BoardGeneration::Y2K) {
+    size = RenegadeDatY2KLayout::RecordSize;
+    usersAt = RenegadeDatY2KLayout::UserFileDirAt;
+    bulletinsAt = RenegadeDatY2KLayout::BulletinDirAt;
+  } else if (generation == BoardGeneration::Release120) {
+    size = SampleRelease120Size;
+    usersAt = RenegadeDat120Layout::UserFileDirAt;
+    bulletinsAt = RenegadeDat120Layout::BulletinDirAt;
+  }
+  std::vector<std::uint8_t> bytes(size, 0);
+  if (generation == BoardGeneration::Release120) {
+    PutShortString<70>(bytes, 0, SamplePasswordQuestion);
+    PutShortString<20>(bytes, RenegadeDat120Layout::VersionAt, SampleVersion);
+  }
+  PutShortString<40>(bytes, usersAt, userFileDir);
+  PutShortString<40>(bytes, bulletinsAt, bulletinDir);
   return bytes;
 }
 
@@ -172,8 +212,9 @@ bool WriteBoard(const fs::path& folder, const BoardOptions& options, std::string
   const ConfigRecord config = options.RandomUserCount ? BigBoardConfig() : SampleConfig();
   const auto configBytes = EncodeConfig(config);
   const ScreenPage background = SampleBackground();
-  return WriteBytes(folder / "RENEGADE.DAT", EncodeRenegadeDat(SampleUserDir, SampleBulletinDir),
-                    report, message) &&
+  return WriteBytes(folder / "RENEGADE.DAT",
+                    EncodeRenegadeDat(SampleUserDir, SampleBulletinDir, options.Generation), report,
+                    message) &&
          WriteUsers(folder / "DATA" / "USERS.DAT", options, report, message) &&
          WriteBytes(folder / "RANKORA.CFG", configBytes, report, message) &&
          WriteBytes(folder / "BACK1.BIN", background.Bytes, report, message);

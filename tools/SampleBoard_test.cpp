@@ -11,7 +11,9 @@
 #include <set>
 #include <string>
 
+#include "data/RenegadeDat.h"
 #include "data/UsersDat.h"
+#include "platform/HostFileSystem.h"
 #include "tools/SampleBackground.h"
 #include "tools/SampleUsers.h"
 
@@ -178,6 +180,63 @@ TEST(SampleBoard, WritesTheSameBoardEveryTime) {
   big.RandomUserCount = 300;
   ASSERT_TRUE(WriteBoard(root / "big", big, report, message)) << message;
   EXPECT_EQ(ReadAll(root / "big" / "DATA" / "USERS.DAT").size(), 302 * UserRecordSize);
+  std::filesystem::remove_all(root);
+}
+
+TEST(SampleBoard, EveryGenerationReadsBackAsTheSameUsers) {
+  struct Case {
+    const char* Name;
+    BoardGeneration Generation;
+    std::size_t RenegadeSize, RecordSize;
+  };
+  const Case cases[] = {{"classic", BoardGeneration::Classic, 7031, 1567},
+                        {"y2k", BoardGeneration::Y2K, 9473, 512},
+                        {"1.2x", BoardGeneration::Release120, 11473, 562}};
+  const auto root = std::filesystem::temp_directory_path() /
+                    ("rankora-generations-test-" +
+                     std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
+  const std::vector<UserRecord> cast = SampleUsers();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    BoardOptions options;
+    ASSERT_TRUE(ParseGeneration(c.Name, options.Generation));
+    EXPECT_EQ(options.Generation, c.Generation);
+    std::string report, message;
+    ASSERT_TRUE(WriteBoard(root / c.Name, options, report, message)) << message;
+    EXPECT_EQ(ReadAll(root / c.Name / "RENEGADE.DAT").size(), c.RenegadeSize);
+    const std::string users = ReadAll(root / c.Name / "DATA" / "USERS.DAT");
+    ASSERT_EQ(users.size(), (cast.size() + 2) * c.RecordSize);
+
+    // Read back through the program's own readers: the generation is detected and every record
+    // decodes to the cast member written.
+    HostFileSystem files((root / c.Name).string());
+    BbsConfigRecord bbs;
+    const LoadResult read = ReadBbsConfig(files, "RENEGADE.DAT", bbs);
+    ASSERT_TRUE(read.Ok()) << read.Message;
+    EXPECT_EQ(bbs.Generation, c.Generation);
+    EXPECT_EQ(bbs.UserFileDir.View(), SampleUserDir);
+    EXPECT_EQ(bbs.BulletinDir.View(), SampleBulletinDir);
+    for (std::size_t i = 0; i < cast.size(); ++i) {
+      UserRecord user;
+      DecodeUser(UserLayoutFor(c.Generation),
+                 std::span(reinterpret_cast<const std::uint8_t*>(users.data()), users.size())
+                     .subspan((i + 2) * c.RecordSize),
+                 user);
+      ASSERT_EQ(user.Name.View(), cast[i].Name.View());
+      EXPECT_EQ(user.UserFlags, cast[i].UserFlags);
+      EXPECT_EQ(user.UploadKb, cast[i].UploadKb);
+      EXPECT_EQ(user.DownloadKb, cast[i].DownloadKb);
+      EXPECT_EQ(user.UploadFiles, cast[i].UploadFiles);
+      EXPECT_EQ(user.DownloadFiles, cast[i].DownloadFiles);
+      EXPECT_EQ(user.Calls, cast[i].Calls);
+      EXPECT_EQ(user.Posts, cast[i].Posts);
+    }
+  }
+  for (const char* bad : {"", "Y2K", "1.20", "classic "}) {
+    BoardGeneration generation = BoardGeneration::Y2K;
+    EXPECT_FALSE(ParseGeneration(bad, generation)) << bad;
+    EXPECT_EQ(generation, BoardGeneration::Y2K);
+  }
   std::filesystem::remove_all(root);
 }
 

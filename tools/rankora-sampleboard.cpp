@@ -1,6 +1,6 @@
 // rankora-sampleboard: writes a sample board into a folder, for trying the program out, for the
 // end-to-end tests and, with --users, for benchmarks on big boards.
-//   rankora-sampleboard FOLDER [--users N] [--seed S]
+//   rankora-sampleboard FOLDER [--users N] [--seed S] [--generation classic|y2k|1.2x]
 // Then run rankora from inside FOLDER; the bulletins appear in FOLDER/MISC.
 #include <charconv>
 #include <cstdio>
@@ -12,10 +12,12 @@
 namespace {
 
 constexpr const char* Usage =
-    "usage: rankora-sampleboard FOLDER [--users N] [--seed S]\n"
+    "usage: rankora-sampleboard FOLDER [--users N] [--seed S] [--generation classic|y2k|1.2x]\n"
     "  Writes RENEGADE.DAT, DATA/USERS.DAT, RANKORA.CFG and BACK1.BIN into FOLDER: the sample\n"
     "  board of about sixty users, or with --users a board of N random users (the same for the\n"
-    "  same seed, default 1) whose bulletins list 21 users each. Run rankora inside FOLDER.\n";
+    "  same seed, default 1) whose bulletins list 21 users each. Run rankora inside FOLDER.\n"
+    "  --generation picks the layout of the two board files: the classic one of 1997 (the\n"
+    "  default), that of the Y2K releases, or that of Renegade 1.20 and later.\n";
 
 bool ParseNumber(std::string_view text, std::uint64_t& value) {
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -36,6 +38,9 @@ int main(int argc, char** argv) {
       } else {
         options.Seed = number;
       }
+      ++i;
+    } else if (arg == "--generation" && i + 1 < argc &&
+               ParseGeneration(argv[i + 1], options.Generation)) {
       ++i;
     } else if (!arg.empty() && arg[0] != '-' && folder == nullptr) {
       folder = argv[i];
