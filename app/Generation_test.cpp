@@ -10,6 +10,7 @@
 #include "testing/ScriptedBackend.h"
 #include "data/UsersDat.h"
 #include "data/ConfigFile.h"
+#include "testing/BoardBytes.h"
 #include "testing/MemoryFileSystem.h"
 
 namespace {
@@ -305,6 +306,86 @@ TEST_F(GenerationScreen, RenegadeDatRefusalsPickTheirWordingFromWhatWentWrong) {
     EXPECT_EQ(Run(), ExitRefused);
     EXPECT_EQ(Backend.PlainOutput, c.Output);
     EXPECT_FALSE(Con.IsFullScreen());
+  }
+}
+
+// The same users on a board of every generation, each written with the test's own table of that
+// generation's layout: the run must find the files, read the right fields and rank alike.
+const std::vector<BoardUser> EveryGenerationUsers = {
+    //  name             flags   up K    down K  upF  dnF    calls  posts
+    {"Early Tie",       0x0000, 500,    100,    20,  3,     20,    10},
+    {"Deleted",         0x0002, 99999,  99999,  999, 9999,  9999,  9999},
+    {"Locked Out",      0x0001, 900,    0,      7,   8,     4,     1},
+    {"Late Tie",        0x0200, 500,    100,    20,  0,     10,    5},
+    {"Nothing Yet",     0x0000, 0,      0,      0,   0,     0,     0},
+    {"Big",             0x0000, 0,      123456, 0,   65535, 65535, 2},
+};
+// Counts that only 1.20+ can hold: below zero, and above 65535.
+const std::vector<BoardUser> WideUsers = {
+    {"Negative",        0x0000, -5,     -5,     -5,  -1,    -1,    -3},
+    {"Wide",            0x0000, 0,      0,      70000, 0,   0,     0},
+};
+
+using Names = std::vector<std::string>;
+
+/// The users of list s (1..7) in order, up to the first "<Nobody>".
+Names Ranked(const TopLists& lists, int s) {
+  Names names;
+  for (const TopEntry& entry : lists[static_cast<std::size_t>(s - 1)].Entries) {
+    if (entry.Name.View() == "<Nobody>") break;
+    names.emplace_back(entry.Name.View());
+  }
+  return names;
+}
+
+TEST(EveryGeneration, RanksTheSameUsersInTheSameOrder) {
+  struct Case {
+    const BoardFormat& Format;
+    const char* Generation;
+    bool Wide;
+  };
+  const Case cases[] = {
+      {ClassicFormat, "Renegade classic (1997)", false},
+      {Y2KFormat, "Renegade Y2K (2000)", false},
+      {Release120Format, "Renegade 1.20 or later", false},
+      {Release120Format, "Renegade 1.20 or later", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.Format.Label) + (c.Wide ? " with wide counts" : ""));
+    std::vector<BoardUser> users = EveryGenerationUsers;
+    if (c.Wide) users.insert(users.end(), WideUsers.begin(), WideUsers.end());
+    MemoryFileSystem files;
+    files.AddFile("RENEGADE.DAT", RenegadeDatBytes(c.Format, "DATA\\", "MISC\\"));
+    files.AddFile("DATA/USERS.DAT", UsersDatBytes(c.Format, users));
+    files.AddFolder("MISC");
+    ConfigRecord config = DefaultConfig();
+    config.RenegadePath.Assign("RENEGADE.DAT");
+    files.AddFile("RANKORA.CFG", Bytes(EncodeConfig(config)));
+    ScriptedBackend backend;
+    backend.DrawsScreen = false;
+    Console con(backend);
+    RunContext run(con, files);
+    ASSERT_EQ(RunProgram(run, {}), ExitOk) << backend.PlainOutput;
+
+    const TopLists& lists = run.Lists;
+    EXPECT_EQ(Ranked(lists, 1), (Names{"Locked Out", "Early Tie", "Late Tie"}));
+    EXPECT_EQ(Ranked(lists, 2), (Names{"Big", "Early Tie", "Late Tie"}));
+    const Names filesUp = {"Early Tie", "Late Tie", "Locked Out"};
+    Names wideFirst = filesUp;
+    wideFirst.insert(wideFirst.begin(), "Wide");
+    EXPECT_EQ(Ranked(lists, 3), c.Wide ? wideFirst : filesUp);
+    EXPECT_EQ(Ranked(lists, 4), (Names{"Big", "Locked Out", "Early Tie"}));
+    EXPECT_EQ(Ranked(lists, 5), (Names{"Early Tie", "Late Tie", "Big", "Locked Out"}));
+    EXPECT_EQ(Ranked(lists, 6), (Names{"Big", "Early Tie", "Late Tie", "Locked Out"}));
+    EXPECT_EQ(Ranked(lists, 7), (Names{"Early Tie", "Late Tie", "Locked Out", "Big"}));
+
+    const std::string board = std::string("Board: ") + c.Generation + " (RENEGADE.DAT " +
+                              std::to_string(c.Format.RenegadeSize) + " bytes" +
+                              (c.Format.VersionAt != 0 ? ", version 1.40/Win32" : "") +
+                              "; USERS.DAT " + std::to_string(c.Format.RecordSize) +
+                              "-byte records, " + std::to_string(users.size()) + " users)\n";
+    EXPECT_NE(backend.PlainOutput.find(board), std::string::npos) << backend.PlainOutput;
+    EXPECT_LT(backend.PlainOutput.find(board), backend.PlainOutput.find("Bulletin 1 written"));
   }
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "testing/BoardBytes.h"
 #include "testing/MemoryFileSystem.h"
 
 namespace {
@@ -80,33 +81,11 @@ namespace {
 
 struct Generation {
   BoardGeneration Kind;
-  std::size_t UserFileDirAt;
-  std::size_t BulletinDirAt;
+  const BoardFormat& Format;  ///< the test's own table of the layout (testing/BoardBytes.h)
 };
-// The test's own table of where each generation keeps the two folders.
-constexpr Generation Classic{BoardGeneration::Classic, 0, 41};
-constexpr Generation Y2K{BoardGeneration::Y2K, 0, 41};
-constexpr Generation Release120{BoardGeneration::Release120, 275, 316};
-
-void PutText(std::string& bytes, std::size_t at, std::string_view text) {
-  bytes[at] = static_cast<char>(text.size());
-  bytes.replace(at + 1, text.size(), text);
-}
-
-/// A RENEGADE.DAT of size bytes of junk, the folders of generation g at their places, and a
-/// version text at 880 (when it fits); other generations' folder places hold other names.
-std::string RenegadeDat(std::size_t size, std::string_view version, const Generation& g) {
-  std::string bytes(std::max<std::size_t>(size, 1000), '\xA7');
-  for (const Generation& other : {Classic, Release120}) {
-    PutText(bytes, other.UserFileDirAt, "WRONG\\USERS\\");
-    PutText(bytes, other.BulletinDirAt, "WRONG\\MISC\\");
-  }
-  PutText(bytes, 880, version);
-  PutText(bytes, g.UserFileDirAt, "C:\\RENEGADE\\DATA\\");
-  PutText(bytes, g.BulletinDirAt, "C:\\RENEGADE\\MISC\\");
-  bytes.resize(size);
-  return bytes;
-}
+const Generation Classic{BoardGeneration::Classic, ClassicFormat};
+const Generation Y2K{BoardGeneration::Y2K, Y2KFormat};
+const Generation Release120{BoardGeneration::Release120, Release120Format};
 
 TEST(BoardGenerationTest, TheSizeAndTheVersionTellTheGeneration) {
   struct Case {
@@ -128,7 +107,8 @@ TEST(BoardGenerationTest, TheSizeAndTheVersionTellTheGeneration) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.Size) + " bytes, version \"" + std::string(c.Version) + "\"");
     MemoryFileSystem files;
-    files.AddFile("RENEGADE.DAT", RenegadeDat(c.Size, c.Version, c.Expected));
+    files.AddFile("RENEGADE.DAT", RenegadeDatBytes(c.Expected.Format, "C:\\RENEGADE\\DATA\\",
+                                                   "C:\\RENEGADE\\MISC\\", c.Version, c.Size));
     // Whatever the generation, nothing past the first 7031 bytes is read.
     files.InjectFault(FileFault::Read, "RENEGADE.DAT", 7031);
     BbsConfigRecord bbs;
@@ -143,7 +123,8 @@ TEST(BoardGenerationTest, TheSizeAndTheVersionTellTheGeneration) {
 }
 
 TEST(BoardGenerationTest, FolderAndVersionLengthsAboveTheirWidthsAreCut) {
-  std::string bytes = RenegadeDat(11473, "1.40/Win32", Release120);
+  std::string bytes =
+      RenegadeDatBytes(Release120Format, "C:\\RENEGADE\\DATA\\", "C:\\RENEGADE\\MISC\\");
   bytes[275] = static_cast<char>(200);
   bytes.replace(276, 40, std::string(40, 'U'));
   bytes[880] = static_cast<char>(21);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "testing/BoardBytes.h"
 #include "testing/MemoryFileSystem.h"
 
 namespace {
@@ -220,57 +221,28 @@ TEST(UserFileTest, FewerThanTwoWholeRecordsAreDamaged) {
 
 namespace {
 
-// The test's own table of each generation's user record, written down from the board's record
-// definitions: record size, then the offsets of flags, UploadKb, DownloadKb, UploadFiles,
-// DownloadFiles, Calls and Posts, and the width of the last four.
+// The generations with the test's own table of their layouts (testing/BoardBytes.h).
 struct GenerationTable {
-  const char* Label;
+  const BoardFormat& Format;
   BoardGeneration Generation;
-  std::size_t Size, Flags, UploadKb, DownloadKb, UploadFiles, DownloadFiles, Calls, Posts;
-  int CounterWidth;
 };
-constexpr GenerationTable Generations[] = {
-    {"classic", BoardGeneration::Classic, 1567, 373, 409, 413, 423, 425, 427, 429, 2},
-    {"Y2K", BoardGeneration::Y2K, 512, 362, 399, 403, 431, 433, 435, 437, 2},
-    {"1.20+", BoardGeneration::Release120, 562, 560, 490, 494, 482, 486, 498, 502, 4},
+const GenerationTable Generations[] = {
+    {ClassicFormat, BoardGeneration::Classic},
+    {Y2KFormat, BoardGeneration::Y2K},
+    {Release120Format, BoardGeneration::Release120},
 };
-
-struct WideUser {
-  std::string Name;
-  std::uint16_t Flags = 0;
-  std::int32_t UploadKb = 0, DownloadKb = 0, UploadFiles = 0, DownloadFiles = 0, Calls = 0,
-               Posts = 0;
-};
-
-/// One record of generation g; every byte the program does not read is junk that would show up
-/// in any counter read at the wrong offset or width.
-std::string StoredAs(const GenerationTable& g, const WideUser& user) {
-  std::string bytes(g.Size, '\0');
-  for (std::size_t i = 0; i < g.Size; ++i) bytes[i] = static_cast<char>(0x80 | (i * 37 % 127));
-  bytes[0] = static_cast<char>(user.Name.size());
-  bytes.replace(1, user.Name.size(), user.Name);
-  PutLittleEndian(bytes, g.Flags, user.Flags, 2);
-  PutLittleEndian(bytes, g.UploadKb, static_cast<std::uint32_t>(user.UploadKb), 4);
-  PutLittleEndian(bytes, g.DownloadKb, static_cast<std::uint32_t>(user.DownloadKb), 4);
-  PutLittleEndian(bytes, g.UploadFiles, static_cast<std::uint32_t>(user.UploadFiles), g.CounterWidth);
-  PutLittleEndian(bytes, g.DownloadFiles, static_cast<std::uint32_t>(user.DownloadFiles),
-                  g.CounterWidth);
-  PutLittleEndian(bytes, g.Calls, static_cast<std::uint32_t>(user.Calls), g.CounterWidth);
-  PutLittleEndian(bytes, g.Posts, static_cast<std::uint32_t>(user.Posts), g.CounterWidth);
-  return bytes;
-}
 
 std::span<const std::uint8_t> AsBytes(const std::string& bytes) {
   return {reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()};
 }
 
 /// Distinct counters that fit every generation, and wider ones for the LongInt counters of 1.20+.
-WideUser SampleFor(const GenerationTable& g) {
+BoardUser SampleFor(const BoardFormat& g) {
   if (g.CounterWidth == 2) return {"WORD COUNTERS", 0x0201, -2, 0x12345678, 65535, 258, 1000, 7};
   return {"LONGINT COUNTERS", 0x0201, -2, 0x12345678, 70000, -1, 0x7FFFFFFF, INT32_MIN};
 }
 
-void ExpectSameUser(const UserRecord& got, const WideUser& want) {
+void ExpectSameUser(const UserRecord& got, const BoardUser& want) {
   EXPECT_EQ(got.Name.View(), want.Name);
   EXPECT_EQ(got.UserFlags, want.Flags);
   EXPECT_EQ(got.UploadKb, want.UploadKb);
@@ -282,12 +254,12 @@ void ExpectSameUser(const UserRecord& got, const WideUser& want) {
 }
 
 TEST(UserLayoutTest, EveryGenerationDecodesItsOwnOffsetsAndWidths) {
-  for (const GenerationTable& g : Generations) {
+  for (const auto& [g, generation] : Generations) {
     SCOPED_TRACE(g.Label);
-    const UserLayout& layout = UserLayoutFor(g.Generation);
-    EXPECT_EQ(layout.RecordSize, g.Size);
-    const WideUser want = SampleFor(g);
-    const std::string bytes = StoredAs(g, want);
+    const UserLayout& layout = UserLayoutFor(generation);
+    EXPECT_EQ(layout.RecordSize, g.RecordSize);
+    const BoardUser want = SampleFor(g);
+    const std::string bytes = UserRecordBytes(g, want);
     UserRecord user;
     DecodeUser(layout, AsBytes(bytes), user);
     ExpectSameUser(user, want);
@@ -303,10 +275,10 @@ TEST(UserLayoutTest, EveryGenerationDecodesItsOwnOffsetsAndWidths) {
 }
 
 TEST(UserLayoutTest, TheEncoderWritesWhatTheBoardWould) {
-  for (const GenerationTable& g : Generations) {
+  for (const auto& [g, generation] : Generations) {
     SCOPED_TRACE(g.Label);
-    const UserLayout& layout = UserLayoutFor(g.Generation);
-    const WideUser want = SampleFor(g);
+    const UserLayout& layout = UserLayoutFor(generation);
+    const BoardUser want = SampleFor(g);
     UserRecord user;
     user.Name.Assign(want.Name);
     user.UserFlags = want.Flags;
@@ -316,12 +288,12 @@ TEST(UserLayoutTest, TheEncoderWritesWhatTheBoardWould) {
     user.DownloadFiles = want.DownloadFiles;
     user.Calls = want.Calls;
     user.Posts = want.Posts;
-    std::vector<std::uint8_t> record(g.Size + 1, 0xEE);
+    std::vector<std::uint8_t> record(g.RecordSize + 1, 0xEE);
     EncodeUser(layout, user, record);
-    EXPECT_EQ(record[g.Size], 0xEE) << "nothing written past the record";
+    EXPECT_EQ(record[g.RecordSize], 0xEE) << "nothing written past the record";
     // Compared at the test's own offsets: the junk is what the encoder zeroes.
-    std::string expected = StoredAs(g, want);
-    for (std::size_t i = want.Name.size() + 1; i < g.Size; ++i) {
+    std::string expected = UserRecordBytes(g, want);
+    for (std::size_t i = want.Name.size() + 1; i < g.RecordSize; ++i) {
       const auto in = [&](std::size_t at, int width) { return i >= at && i < at + width; };
       if (!in(g.Flags, 2) && !in(g.UploadKb, 4) && !in(g.DownloadKb, 4) &&
           !in(g.UploadFiles, g.CounterWidth) && !in(g.DownloadFiles, g.CounterWidth) &&
@@ -329,12 +301,12 @@ TEST(UserLayoutTest, TheEncoderWritesWhatTheBoardWould) {
         expected[i] = '\0';
       }
     }
-    EXPECT_EQ(std::string(record.begin(), record.begin() + static_cast<long>(g.Size)), expected);
+    EXPECT_EQ(std::string(record.begin(), record.begin() + static_cast<long>(g.RecordSize)), expected);
   }
 }
 
 TEST(UserLayoutTest, EveryGenerationScansInItsOwnRecords) {
-  for (const GenerationTable& g : Generations) {
+  for (const auto& [g, generation] : Generations) {
     for (const int count : {2, 3, 260, 700}) {
       for (const std::size_t chunk : {0, 1000}) {
         SCOPED_TRACE(std::string(g.Label) + ", " + std::to_string(count) + " records, chunk " +
@@ -342,19 +314,19 @@ TEST(UserLayoutTest, EveryGenerationScansInItsOwnRecords) {
         std::string bytes;
         std::vector<std::string> expected;
         for (int i = 0; i < count; ++i) {
-          WideUser user{"U" + std::to_string(i)};
+          BoardUser user{"U" + std::to_string(i)};
           user.Flags = i % 7 == 3 ? 0x0002 : i % 7 == 4 ? 0x0001 : 0;  // deleted, locked out
-          bytes += StoredAs(g, user);
+          bytes += UserRecordBytes(g, user);
           if (i >= 2 && user.Flags != 0x0002) expected.push_back(user.Name);
         }
-        bytes += StoredAs(g, {"PARTIAL"}).substr(0, g.Size - 1);
+        bytes += UserRecordBytes(g, {"PARTIAL"}).substr(0, g.RecordSize - 1);
         MemoryFileSystem files;
         files.AddFile("USERS.DAT", bytes);
         files.SetReadChunk(chunk);
         std::string message;
         auto file = files.OpenRead("USERS.DAT", message);
         std::vector<std::string> names;
-        EXPECT_TRUE(ScanUsers(*file, UserLayoutFor(g.Generation), [&](const UserRecord& user) {
+        EXPECT_TRUE(ScanUsers(*file, UserLayoutFor(generation), [&](const UserRecord& user) {
                       names.emplace_back(user.Name.View());
                     }).Ok());
         EXPECT_EQ(names, expected);
