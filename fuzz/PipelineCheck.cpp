@@ -1,5 +1,6 @@
 #include "fuzz/PipelineCheck.h"
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <set>
@@ -122,6 +123,49 @@ class CheckingFiles : public FileSystem {
   MemoryFileSystem& Inner_;
 };
 
+/// The record size of USERS.DAT on a board with this RENEGADE.DAT, worked out here on its own:
+/// 9473 bytes are Y2K, 11392 or more with a version text at 880 that begins with "1." are 1.20+,
+/// anything else is classic.
+std::size_t UserRecordSizeFor(std::string_view renegade) {
+  if (renegade.size() == 9473) return 512;
+  const bool versioned = renegade.size() > 882 && static_cast<std::uint8_t>(renegade[880]) >= 2 &&
+                         renegade.substr(881, 2) == "1.";
+  if (renegade.size() >= 11392 && versioned) return 562;
+  return 1567;
+}
+
+/// Empty when the plain account has a board line before its first bulletin line that names the
+/// record size of the generation and the bytes left over after the last whole record.
+std::string CheckBoardLine(std::string_view account, std::string_view renegade,
+                           std::size_t usersSize) {
+  std::string_view line;
+  for (std::size_t at = 0; at < account.size();) {
+    const std::size_t end = std::min(account.find('\n', at), account.size());
+    const std::string_view next = account.substr(at, end - at);
+    at = end + 1;
+    if (next.starts_with("Bulletin ")) break;
+    if (next.starts_with("Board: ")) {
+      line = next;
+      break;
+    }
+  }
+  if (line.empty()) return "no board line before the bulletins in: " + Quoted(account);
+  const std::size_t record = UserRecordSizeFor(renegade);
+  if (line.find("; USERS.DAT " + std::to_string(record) + "-byte records, ") == std::string::npos) {
+    return "the board line does not name " + std::to_string(record) + "-byte records: " +
+           Quoted(line);
+  }
+  const std::size_t left = usersSize % record;
+  const bool saysLeftOver = line.ends_with(" left over)");
+  if (saysLeftOver != (left != 0) ||
+      (left != 0 && !line.ends_with(", " + std::to_string(left) + (left == 1 ? " byte" : " bytes") +
+                                    " left over)"))) {
+    return "the board line does not say that " + std::to_string(left) + " bytes are left over: " +
+           Quoted(line);
+  }
+  return {};
+}
+
 /// The number of active bulletins of the RANKORA.CFG in files; -1 when it does not load.
 int ActiveBulletins(MemoryFileSystem& files) {
   ConfigRecord config{};
@@ -206,6 +250,10 @@ std::string CheckPipelineInput(const std::uint8_t* data, std::size_t size) {
     return "a USERS.DAT that could not be read to its end gave exit code " +
            std::to_string(exitCode) + " and " + std::to_string(files.Written.size()) +
            " bulletins";
+  }
+  if ((flags & NoTerminal) && exitCode != 1) {
+    const std::string problem = CheckBoardLine(backend.PlainOutput, renegadeBytes, usersBytes.size());
+    if (!problem.empty()) return problem;
   }
   if (exitCode == 0 && active >= 0 && files.BulletinsWritten != active) {
     return "exit code 0, but " + std::to_string(files.BulletinsWritten) + " of " +

@@ -20,6 +20,9 @@
 //  - the exit code is 0, 1 or 2; 0 means every active bulletin was written, 1 that nothing was;
 //    a USERS.DAT that fails part way (bit 5) gives 2 and no bulletin at all;
 //  - no host path holds a NUL byte (the host would cut the name there);
+//  - a run that is not refused and has no terminal says in a board line, before its bulletin
+//    lines, the record size of USERS.DAT that RENEGADE.DAT's size and version select (classic
+//    1567, Y2K 512, 1.20+ 562) and the bytes left over after the last whole record;
 //  - the cursor is on the screen whenever the screen is shown.
 #pragma once
 

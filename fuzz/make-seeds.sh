@@ -58,6 +58,25 @@ pipeline short-users-file 0 0 "$work/cfg" "$work/ren-full" "$work/users-cut" "$w
 : >"$work/empty"
 pipeline no-board-files 14 0 "$work/cfg" "$work/empty" "$work/empty" "$work/empty"
 
+# The sample board in the layouts of the later generations, each RENEGADE.DAT whole with its two
+# folders made empty (the run is in the current folder) and USERS.DAT cut to twelve records; and
+# a 1.20+ RENEGADE.DAT beside a classic USERS.DAT, whose records are not whole in that layout.
+"$tool" "$work/y2k" --generation y2k >/dev/null
+cp "$work/y2k/RENEGADE.DAT" "$work/ren-y2k"
+poke "$work/ren-y2k" 0 0
+poke "$work/ren-y2k" 41 0
+head -c $((12 * 512)) "$work/y2k/DATA/USERS.DAT" >"$work/users-y2k"
+pipeline sample-board-y2k 0 0 "$work/cfg" "$work/ren-y2k" "$work/users-y2k" "$work/bin"
+pipeline sample-board-y2k-plain $((16 | 128)) 77 "$work/cfg" "$work/ren-y2k" "$work/users-y2k" "$work/bin"
+"$tool" "$work/r12" --generation 1.2x >/dev/null
+cp "$work/r12/RENEGADE.DAT" "$work/ren-12"
+poke "$work/ren-12" 275 0
+poke "$work/ren-12" 316 0
+head -c $((12 * 562)) "$work/r12/DATA/USERS.DAT" >"$work/users-12"
+pipeline sample-board-1.2x 0 0 "$work/cfg" "$work/ren-12" "$work/users-12" "$work/bin"
+pipeline sample-board-1.2x-plain 128 0 "$work/cfg" "$work/ren-12" "$work/users-12" "$work/bin"
+pipeline users-of-another-generation 128 0 "$work/cfg" "$work/ren-12" "$work/users" "$work/bin"
+
 # editor FILE FLAGS CFG KEYS
 editor() {
   { byte "$2"; le16 "$(stat -c %s "$3")"; cat "$3"; printf '%b' "$4"; } >"$here/corpus/editor/$1"
