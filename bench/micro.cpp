@@ -64,12 +64,11 @@ class MemoryInput : public InputFile {
   std::size_t Offset_ = 0;
 };
 
-std::vector<std::uint8_t> EncodedUserFile(std::size_t users) {
-  std::vector<std::uint8_t> bytes((users + FirstRankedUser) * UserRecordSize);
+std::vector<std::uint8_t> EncodedUserFile(std::size_t users, const UserLayout& layout) {
+  std::vector<std::uint8_t> bytes((users + FirstRankedUser) * layout.RecordSize);
   const std::vector<UserRecord> pool = RandomPool(3, users);
   for (std::size_t i = 0; i < users; ++i) {
-    EncodeUser(pool[i], std::span<std::uint8_t, UserRecordSize>(
-                            bytes.data() + (i + FirstRankedUser) * UserRecordSize, UserRecordSize));
+    EncodeUser(layout, pool[i], std::span(bytes).subspan((i + FirstRankedUser) * layout.RecordSize));
   }
   return bytes;
 }
@@ -121,21 +120,23 @@ void BM_RankUserNewLeader(benchmark::State& state) {
 BENCHMARK(BM_RankUserNewLeader);
 
 // Decoding and ranking a whole user file held in memory: the work of a run without the disk.
+// The second argument is the board generation: 0 classic, 1 Y2K, 2 1.20+.
 void BM_ScanAndRank(benchmark::State& state) {
   const auto users = static_cast<std::size_t>(state.range(0));
+  const UserLayout& layout = UserLayoutFor(static_cast<BoardGeneration>(state.range(1)));
   const ConfigRecord config = BigBoardConfig();
-  const std::vector<std::uint8_t> file = EncodedUserFile(users);
+  const std::vector<std::uint8_t> file = EncodedUserFile(users, layout);
   TopLists lists;
   const long long before = Allocations.load();
   for (auto _ : state) {
     MemoryInput input(file);
-    benchmark::DoNotOptimize(BuildTopLists(input, config, lists).Ok());
+    benchmark::DoNotOptimize(BuildTopLists(input, config, lists, layout).Ok());
   }
   ReportAllocations(state, before, state.iterations() * static_cast<std::int64_t>(users));
   state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(users));
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(file.size()));
 }
-BENCHMARK(BM_ScanAndRank)->Arg(10000);
+BENCHMARK(BM_ScanAndRank)->Args({10000, 0})->Args({10000, 1})->Args({10000, 2});
 
 // One bulletin page of 21 ranked lines, stacked (Header) or over BACK1.BIN (BinFile).
 void BM_EncodeBulletin(benchmark::State& state) {

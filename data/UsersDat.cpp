@@ -66,15 +66,18 @@ void EncodeUser(const UserRecord& user, std::span<std::uint8_t, UserRecordSize> 
 }
 
 void DecodeUser(const UserLayout& layout, std::span<const std::uint8_t> bytes, UserRecord& user) {
+  // A copy of the offsets: the bytes of the name written into user could otherwise alias the
+  // layout, and every offset would be loaded again for each record.
+  const UserLayout at = layout;
   const std::uint8_t* record = bytes.data();
+  user.UserFlags = Uint16At(record + at.UserFlagsAt);
+  user.UploadKb = Int32At(record + at.UploadKbAt);
+  user.DownloadKb = Int32At(record + at.DownloadKbAt);
+  user.UploadFiles = CounterAt(at, record, at.UploadFilesAt);
+  user.DownloadFiles = CounterAt(at, record, at.DownloadFilesAt);
+  user.Calls = CounterAt(at, record, at.CallsAt);
+  user.Posts = CounterAt(at, record, at.PostsAt);
   user.Name.Decode(bytes.subspan<NameAt, decltype(user.Name)::StoredSize>());
-  user.UserFlags = Uint16At(record + layout.UserFlagsAt);
-  user.UploadKb = Int32At(record + layout.UploadKbAt);
-  user.DownloadKb = Int32At(record + layout.DownloadKbAt);
-  user.UploadFiles = CounterAt(layout, record, layout.UploadFilesAt);
-  user.DownloadFiles = CounterAt(layout, record, layout.DownloadFilesAt);
-  user.Calls = CounterAt(layout, record, layout.CallsAt);
-  user.Posts = CounterAt(layout, record, layout.PostsAt);
 }
 
 void DecodeUser(std::span<const std::uint8_t, UserRecordSize> bytes, UserRecord& user) {

@@ -43,7 +43,8 @@ namespace {
 bool Beats(int s, std::int32_t value, const UserRecord& user, const TopEntry& e) {
   if (s != PostsPerCallList) return value > e.Value;
   if (!HasQuotient(user.Posts, user.Calls)) return false;
-  if (!HasQuotient(e.Posts, e.Calls)) return true;
+  // An entry of list G is an initial one (no calls) or holds a quotient.
+  if (e.Calls <= 0) return true;
   return std::int64_t{user.Posts} * e.Calls > std::int64_t{e.Posts} * user.Calls;
 }
 
