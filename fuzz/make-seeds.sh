@@ -60,7 +60,8 @@ pipeline no-board-files 14 0 "$work/cfg" "$work/empty" "$work/empty" "$work/empt
 
 # The sample board in the layouts of the later generations, each RENEGADE.DAT whole with its two
 # folders made empty (the run is in the current folder) and USERS.DAT cut to twelve records; and
-# a 1.20+ RENEGADE.DAT beside a classic USERS.DAT, whose records are not whole in that layout.
+# a 1.20+ RENEGADE.DAT beside eight classic user records, which are not whole in that layout.
+# Each input stays below the 32 KiB that fuzz/run.sh lets the pipeline target grow to.
 "$tool" "$work/y2k" --generation y2k >/dev/null
 cp "$work/y2k/RENEGADE.DAT" "$work/ren-y2k"
 poke "$work/ren-y2k" 0 0
@@ -75,7 +76,8 @@ poke "$work/ren-12" 316 0
 head -c $((12 * 562)) "$work/r12/DATA/USERS.DAT" >"$work/users-12"
 pipeline sample-board-1.2x 0 0 "$work/cfg" "$work/ren-12" "$work/users-12" "$work/bin"
 pipeline sample-board-1.2x-plain 128 0 "$work/cfg" "$work/ren-12" "$work/users-12" "$work/bin"
-pipeline users-of-another-generation 128 0 "$work/cfg" "$work/ren-12" "$work/users" "$work/bin"
+head -c $((8 * 1567)) "$board/DATA/USERS.DAT" >"$work/users-classic-8"
+pipeline users-of-another-generation 128 0 "$work/cfg" "$work/ren-12" "$work/users-classic-8" "$work/bin"
 
 # editor FILE FLAGS CFG KEYS
 editor() {
