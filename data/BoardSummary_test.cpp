@@ -15,7 +15,7 @@ BbsConfigRecord Board(BoardGeneration generation, std::uint64_t size, std::strin
 TEST(BoardSummaryTest, NamesTheGenerationTheSizesAndWhatIsLeftOver) {
   struct Case {
     BbsConfigRecord Bbs;
-    std::uint64_t UserFileSize;
+    std::int64_t UserFileSize;
     const char* Line;
   };
   const Case cases[] = {
@@ -38,6 +38,9 @@ TEST(BoardSummaryTest, NamesTheGenerationTheSizesAndWhatIsLeftOver) {
       {Board(BoardGeneration::Release120, 11473, "1.\r\n\x1B[2J\x7F"), 0,
        "Board: Renegade 1.20 or later (RENEGADE.DAT 11473 bytes, version 1.???[2J?; USERS.DAT "
        "562-byte records, 0 users)"},
+      {Board(BoardGeneration::Y2K, 9473, ""), -1,
+       "Board: Renegade Y2K (2000) (RENEGADE.DAT 9473 bytes; USERS.DAT 512-byte records, size "
+       "unknown)"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(BoardSummary(c.Bbs, c.UserFileSize), c.Line);
