@@ -335,4 +335,29 @@ TEST(UserLayoutTest, EveryGenerationScansInItsOwnRecords) {
   }
 }
 
+TEST(UserLayoutTest, FewerThanTwoWholeRecordsOfTheBoardsGenerationAreDamaged) {
+  for (const auto& [g, generation] : Generations) {
+    const std::size_t two = 2 * g.RecordSize;
+    for (const std::size_t size : {two - 1, two}) {
+      SCOPED_TRACE(std::string(g.Label) + ", " + std::to_string(size) + " bytes");
+      MemoryFileSystem files;
+      files.AddFile("USERS.DAT", std::string(size, '\0'));
+      BbsConfigRecord bbs;
+      bbs.Generation = generation;
+      std::unique_ptr<InputFile> file;
+      std::int64_t told = -2;
+      const LoadResult open = OpenUserFile(files, bbs, file, &told);
+      if (size == two) {
+        EXPECT_TRUE(open.Ok()) << open.Message;
+        EXPECT_EQ(told, static_cast<std::int64_t>(size));
+        continue;
+      }
+      EXPECT_EQ(open.Status, LoadStatus::Damaged);
+      EXPECT_EQ(open.Message, "USERS.DAT (host path USERS.DAT) is too short: it holds " +
+                                  std::to_string(size) + " bytes, less than the two records of " +
+                                  std::to_string(g.RecordSize) + " bytes that every board keeps.");
+    }
+  }
+}
+
 }  // namespace
