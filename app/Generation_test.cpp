@@ -389,4 +389,36 @@ TEST(EveryGeneration, RanksTheSameUsersInTheSameOrder) {
   }
 }
 
+TEST(EveryGeneration, TheWidestCountsOfANewerBoardShowWholeInTheBulletins) {
+  MemoryFileSystem files;
+  files.AddFile("RENEGADE.DAT", RenegadeDatBytes(Release120Format, "DATA\\", "MISC\\"));
+  files.AddFile("DATA/USERS.DAT",
+                UsersDatBytes(Release120Format, {{"Counter Maximum", 0, INT32_MAX, INT32_MAX,
+                                                  INT32_MAX, INT32_MAX, 1, INT32_MAX}}));
+  files.AddFolder("MISC");
+  ConfigRecord config = DefaultConfig();
+  config.RenegadePath.Assign("RENEGADE.DAT");
+  // One bulletin per list, each stacked on a page of its own.
+  for (int b = 1; b <= BulletinCount; ++b) {
+    config.Active[b - 1] = 1;
+    config.BulletinFilename[b - 1].Assign("LIST" + std::to_string(b));
+    config.Contents[b - 1] = static_cast<std::uint8_t>(1 << b);
+    config.Background[b - 1] = Header;
+  }
+  files.AddFile("RANKORA.CFG", Bytes(EncodeConfig(config)));
+  ScriptedBackend backend;
+  backend.DrawsScreen = false;
+  Console con(backend);
+  RunContext run(con, files);
+  ASSERT_EQ(RunProgram(run, {}), ExitOk) << backend.PlainOutput << backend.PlainErrors;
+  const char* shown[BulletinCount] = {"2147483647K", "2147483647K", "2147483647", "2147483647",
+                                      "2147483647", "1",           "2147483647.00"};
+  for (int b = 1; b <= BulletinCount; ++b) {
+    SCOPED_TRACE(b);
+    const std::string bulletin = files.Bytes("MISC/LIST" + std::to_string(b) + ".MSG");
+    EXPECT_NE(bulletin.find("Counter Maximum"), std::string::npos) << bulletin;
+    EXPECT_NE(bulletin.find(std::string(shown[b - 1]) + "\r\n"), std::string::npos) << bulletin;
+  }
+}
+
 }  // namespace
