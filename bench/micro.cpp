@@ -58,6 +58,12 @@ class MemoryInput : public InputFile {
     Offset_ += count;
     return static_cast<long long>(count);
   }
+  long long ReadAt(std::uint64_t offset, std::span<std::uint8_t> buffer) override {
+    const std::size_t from = std::min<std::size_t>(offset, Bytes_.size());
+    const std::size_t count = std::min(buffer.size(), Bytes_.size() - from);
+    std::copy_n(Bytes_.data() + from, count, buffer.data());
+    return static_cast<long long>(count);
+  }
 
  private:
   std::span<const std::uint8_t> Bytes_;

@@ -17,6 +17,9 @@ class InputFile {
   virtual ~InputFile() = default;
   /// Reads up to buffer.size() bytes; returns the count read (0 at the end), or -1 on an error.
   virtual long long Read(std::span<std::uint8_t> buffer) = 0;
+  /// Reads up to buffer.size() bytes from byte offset on, like Read, without moving the
+  /// position Read goes on from. Several threads may call it at once, for any offsets.
+  virtual long long ReadAt(std::uint64_t offset, std::span<std::uint8_t> buffer) = 0;
 };
 
 /// An exclusive lock on a file, held until destroyed.

@@ -66,6 +66,13 @@ class PosixInput : public InputFile {
     }
   }
 
+  long long ReadAt(std::uint64_t offset, std::span<std::uint8_t> buffer) override {
+    for (;;) {
+      const ssize_t got = ::pread(Fd_, buffer.data(), buffer.size(), static_cast<off_t>(offset));
+      if (got >= 0 || errno != EINTR) return got;
+    }
+  }
+
  private:
   int Fd_;
 };

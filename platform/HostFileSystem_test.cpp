@@ -8,8 +8,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <array>
 #include <chrono>
-
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -470,6 +470,24 @@ TEST_F(HostFolder, OpenReadSaysWhyAFileCannotBeRead) {
   std::string message;
   ASSERT_TRUE(ReadFileStart(files, Current + "/OK.DAT", 4, bytes, message)) << message;
   EXPECT_EQ(bytes, "0123");
+}
+
+TEST_F(HostFolder, ReadAtReadsFromAnyOffsetWithoutMovingTheSequentialRead) {
+  HostFileSystem files(Current);
+  Put(Current + "/USERS.DAT", "0123456789");
+  std::string message;
+  const std::unique_ptr<InputFile> file = files.OpenRead(Current + "/USERS.DAT", message);
+  ASSERT_NE(file, nullptr) << message;
+  std::array<std::uint8_t, 4> buffer{};
+  const auto text = [&](long long count) {
+    return std::string(buffer.begin(), buffer.begin() + std::max(count, 0LL));
+  };
+  EXPECT_EQ(text(file->Read(std::span(buffer).first(2))), "01");
+  EXPECT_EQ(text(file->ReadAt(7, buffer)), "789") << "short at the end";
+  EXPECT_EQ(file->ReadAt(10, buffer), 0) << "at the end";
+  EXPECT_EQ(file->ReadAt(99, buffer), 0) << "past the end";
+  EXPECT_EQ(text(file->ReadAt(3, buffer)), "3456");
+  EXPECT_EQ(text(file->Read(buffer)), "2345") << "Read goes on where it was";
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "testing/MemoryFileSystem.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "platform/AsciiCase.h"
 #include "platform/DosPath.h"
@@ -42,30 +43,37 @@ bool IsRoot(const std::string& path) { return path.empty() || path == "/"; }
 
 class MemoryFileSystem::Input : public InputFile {
  public:
-  Input(std::string bytes, const Fault* fault, std::size_t chunk, std::size_t& readCalls)
+  Input(std::string bytes, const Fault* fault, std::size_t chunk,
+        std::atomic<std::size_t>& readCalls)
       : Bytes_(std::move(bytes)),
-        FailAt_(fault ? fault->AfterBytes : Bytes_.size() + 1),
+        FailAt_(fault ? fault->AfterBytes : std::numeric_limits<std::size_t>::max()),
         Chunk_(chunk),
         ReadCalls_(readCalls) {}
 
   long long Read(std::span<std::uint8_t> buffer) override {
+    const long long got = ReadAt(Position_, buffer);
+    if (got > 0) Position_ += static_cast<std::size_t>(got);
+    return got;
+  }
+
+  long long ReadAt(std::uint64_t offset, std::span<std::uint8_t> buffer) override {
     ++ReadCalls_;
-    if (Position_ >= FailAt_) return -1;
-    std::size_t count = std::min(buffer.size(), Bytes_.size() - Position_);
+    if (offset >= FailAt_) return -1;
+    const std::size_t from = static_cast<std::size_t>(std::min<std::uint64_t>(offset, Bytes_.size()));
+    std::size_t count = std::min(buffer.size(), Bytes_.size() - from);
     if (Chunk_ != 0) count = std::min(count, Chunk_);
     // A fault part way through still delivers the bytes before it, as a real device would.
-    if (FailAt_ < Bytes_.size()) count = std::min(count, FailAt_ - Position_);
-    std::copy_n(Bytes_.begin() + static_cast<std::ptrdiff_t>(Position_), count, buffer.begin());
-    Position_ += count;
+    if (FailAt_ < Bytes_.size()) count = std::min(count, FailAt_ - from);
+    std::copy_n(Bytes_.begin() + static_cast<std::ptrdiff_t>(from), count, buffer.begin());
     return static_cast<long long>(count);
   }
 
  private:
-  std::string Bytes_;
+  const std::string Bytes_;
   std::size_t Position_ = 0;
-  std::size_t FailAt_;
-  std::size_t Chunk_;
-  std::size_t& ReadCalls_;
+  const std::size_t FailAt_;
+  const std::size_t Chunk_;
+  std::atomic<std::size_t>& ReadCalls_;
 };
 
 void MemoryFileSystem::AddFile(const std::string& hostPath, std::string_view bytes, bool readOnly) {

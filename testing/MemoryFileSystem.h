@@ -7,6 +7,7 @@
 // Host paths look like the host's: "RANKORA.CFG", "C:/BBS/USERS.DAT", "/srv/bbs/USERS.DAT".
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <map>
 #include <set>
@@ -19,7 +20,7 @@
 
 enum class FileFault {
   Open,             ///< OpenRead fails
-  Read,             ///< Read returns -1 once FaultAfterBytes bytes have been read
+  Read,             ///< a read at or past byte FaultAfterBytes returns -1
   Create,           ///< ReplaceFile cannot create its temporary file
   Write,            ///< ReplaceFile's write fails (a full disk); the temporary file is removed
   Rename,           ///< the final rename fails; the temporary file is removed
@@ -63,7 +64,7 @@ class MemoryFileSystem : public WalkingFileSystem {
 
   /// Host paths replaced successfully, in order.
   const std::vector<std::string>& Replaced() const { return Replaced_; }
-  /// Read calls made on files opened from this file system.
+  /// Read and ReadAt calls made on files opened from this file system.
   std::size_t ReadCalls() const { return ReadCalls_; }
 
   FileInfo Stat(const std::string& hostPath) override;
@@ -99,7 +100,7 @@ class MemoryFileSystem : public WalkingFileSystem {
   std::vector<Fault> Faults_;
   std::vector<std::string> Replaced_;
   std::size_t ReadChunk_ = 0;
-  std::size_t ReadCalls_ = 0;
+  std::atomic<std::size_t> ReadCalls_ = 0;  ///< scanning workers read side by side
   unsigned TempCounter_ = 0;
   std::string CurrentFolderPath_ = "/";
 };
