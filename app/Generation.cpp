@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <ctime>
 #include <string>
+#include <thread>
 
 #include "app/Refusal.h"
 #include "app/StartupScreen.h"
@@ -13,6 +14,7 @@
 #include "gen/BulletinFile.h"
 #include "gen/Composition.h"
 #include "gen/PageFit.h"
+#include "gen/ParallelTopLists.h"
 
 namespace {
 
@@ -201,8 +203,13 @@ int RunGeneration(RunContext& run) {
   LogLine(run, BoardSummary(run.Bbs, userFileSize));
 
   RunReport report;
+  const UserLayout& layout = UserLayoutFor(run.Bbs.Generation);
+  const int workers = run.ScanWorkers > 0
+                          ? run.ScanWorkers
+                          : ScanWorkersFor(userFileSize, std::thread::hardware_concurrency());
   const LoadResult scan =
-      BuildTopLists(*users, config, run.Lists, UserLayoutFor(run.Bbs.Generation));
+      workers == 1 ? BuildTopLists(*users, config, run.Lists, layout)
+                   : BuildTopListsInParallel(*users, config, run.Lists, layout, workers);
   users.reset();
   if (!scan.Ok()) {
     // Lists from half a file would rank the wrong users: no bulletin is replaced.

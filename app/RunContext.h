@@ -30,4 +30,7 @@ struct RunContext {
   ScreenPage Background{};
   /// A line to show once the terminal is restored (a save that failed in the editor).
   std::string FinalMessage;
+  /// Threads that rank the users; 0 chooses them from the size of USERS.DAT and the machine.
+  /// Only tests and benchmarks set it, to compare runs on any number of threads.
+  int ScanWorkers = 0;
 };

@@ -1,6 +1,7 @@
 // rankora: ranks the users of a Renegade BBS and writes its top-user bulletins; "rankora /C"
 // edits the settings. See README.md.
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,10 @@ int main(int argc, char** argv) {
   Console con(*backend);
   HostFileSystem files;
   RunContext run(con, files);
+  // A seam for tests and benchmarks, not a setting: the threads that rank the users.
+  if (const char* forced = std::getenv("RANKORA_SCAN_THREADS")) {
+    run.ScanWorkers = std::atoi(forced);
+  }
   const std::vector<std::string> parameters(argv + (argc > 0 ? 1 : 0), argv + argc);
 
   int exitCode = ExitRefused;

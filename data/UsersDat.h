@@ -27,6 +27,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "data/RenegadeDat.h"
 #include "data/ShortString.h"
@@ -144,6 +145,12 @@ void EncodeUser(const UserRecord& user, std::span<std::uint8_t, UserRecordSize> 
 LoadResult OpenUserFile(FileSystem& files, const BbsConfigRecord& bbs,
                         std::unique_ptr<InputFile>& file, std::int64_t* size = nullptr);
 
+/// The outcome of a scan whose read failed part way.
+inline LoadResult UserFileCutShort() {
+  return LoadResult::Failed(LoadStatus::Unreadable,
+                            std::string(UserFileName) + " could not be read to its end");
+}
+
 /// Sequential reader of USERS.DAT in large blocks with one fixed buffer (no allocation per
 /// record), in the records of one layout. Skips records 0 and 1, excluded users and a trailing
 /// partial record.
@@ -162,6 +169,8 @@ class UserScanner {
   /// (ReadFailed() tells which).
   bool Next(UserRecord& user);
   bool ReadFailed() const { return Failed_; }
+  /// The number of the record Next gave last (records count from 0 at the start of the file).
+  std::uint64_t RecordNumber() const { return RecordNumber_ - 1; }
 
  private:
   InputFile& File_;
@@ -175,16 +184,37 @@ class UserScanner {
 };
 
 /// The Renegade scan: every ranked user of the file, read in records of layout, handed to
-/// handler in file order. Unreadable when a read failed part way (the users read so far have
-/// been handed over).
+/// handler in file order, as handler(user) or, where it takes one, handler(user, record number).
+/// Unreadable when a read failed part way (the users read so far have been handed over).
 template <class Handler>
 LoadResult ScanUsers(InputFile& file, const UserLayout& layout, Handler&& handler) {
   UserScanner scanner(file, layout);
   UserRecord user;
-  while (scanner.Next(user)) handler(user);
-  if (!scanner.ReadFailed()) return {};
-  return LoadResult::Failed(LoadStatus::Unreadable,
-                            std::string(UserFileName) + " could not be read to its end");
+  while (scanner.Next(user)) {
+    if constexpr (std::is_invocable_v<Handler&, const UserRecord&, std::uint64_t>) {
+      handler(static_cast<const UserRecord&>(user), scanner.RecordNumber());
+    } else {
+      handler(static_cast<const UserRecord&>(user));
+    }
+  }
+  return scanner.ReadFailed() ? UserFileCutShort() : LoadResult{};
+}
+
+/// The ranked users among the whole records of block, whose first record is number firstRecord
+/// of the file, handed to handler(user, record number) in file order: the part of a scan that
+/// one worker does with a block it read itself. Records 0 and 1 and excluded users are skipped,
+/// and so are the bytes of a partial record at the end of block.
+template <class Handler>
+void ScanUserBlock(const UserLayout& layout, std::span<const std::uint8_t> block,
+                   std::uint64_t firstRecord, Handler&& handler) {
+  const std::size_t recordSize = layout.RecordSize;
+  UserRecord user;
+  std::uint64_t record = firstRecord;
+  for (std::size_t at = 0; block.size() - at >= recordSize; at += recordSize, ++record) {
+    if (record < FirstRankedUser) continue;
+    DecodeUser(layout, block.subspan(at, recordSize), user);
+    if (!user.Excluded()) handler(static_cast<const UserRecord&>(user), record);
+  }
 }
 
 /// The scan of a classic file.

@@ -50,7 +50,8 @@ bool Beats(int s, std::int32_t value, const UserRecord& user, const TopEntry& e)
 
 }  // namespace
 
-void RankUser(TopLists& lists, const ConfigRecord& config, const UserRecord& user) {
+void RankUser(TopLists& lists, const ConfigRecord& config, const UserRecord& user,
+              std::uint64_t record) {
   const std::int32_t values[SubBulletinCount] = {
       user.UploadKb, user.DownloadKb, user.UploadFiles, user.DownloadFiles,
       user.Posts,    user.Calls,      0};
@@ -65,6 +66,7 @@ void RankUser(TopLists& lists, const ConfigRecord& config, const UserRecord& use
     entry.Posts = user.Posts;
     entry.Calls = user.Calls;
     entry.Name = user.Name;
+    entry.Record = record;
     InsertRanked(list, s, n, entry);
   }
 }
@@ -72,7 +74,9 @@ void RankUser(TopLists& lists, const ConfigRecord& config, const UserRecord& use
 LoadResult BuildTopLists(InputFile& userFile, const ConfigRecord& config, TopLists& lists,
                          const UserLayout& layout) {
   InitTopLists(lists);
-  return ScanUsers(userFile, layout, [&](const UserRecord& user) { RankUser(lists, config, user); });
+  return ScanUsers(userFile, layout, [&](const UserRecord& user, std::uint64_t record) {
+    RankUser(lists, config, user, record);
+  });
 }
 
 void InsertRanked(TopList& list, int s, int n, const TopEntry& entry) {
@@ -87,6 +91,8 @@ void InsertRanked(TopList& list, int s, int n, const TopEntry& entry) {
   for (int k = n; k >= j; --k) entries[static_cast<std::size_t>(k)] = entries[static_cast<std::size_t>(k - 1)];
   entries[static_cast<std::size_t>(j - 1)] = entry;
 }
+
+bool RanksAbove(int s, const TopEntry& a, const TopEntry& b) { return Greater(s, a, b); }
 
 int FormatValue(const TopEntry& entry, int s, char* out) {
   if (s != PostsPerCallList) return std::snprintf(out, 16, "%ld", static_cast<long>(entry.Value));

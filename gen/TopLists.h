@@ -21,6 +21,9 @@ struct TopEntry {
   std::int32_t Posts = 0;   ///< list G: the quotient Posts / Calls (0 unless both are above 0)
   std::int32_t Calls = 0;
   ShortString<36> Name{"<Nobody>"};
+  /// The user's record number in USERS.DAT: it orders equal values when lists ranked apart are
+  /// merged (ParallelTopLists.h). Not shown.
+  std::uint64_t Record = 0;
 };
 
 struct TopList {
@@ -33,14 +36,18 @@ using TopLists = std::array<TopList, SubBulletinCount>;  ///< list s is [s - 1]
 int ListBound(const ConfigRecord& config, int s);
 /// Every entry of every list: value 0, "<Nobody>".
 void InitTopLists(TopLists& lists);
-/// Inserts one user into all seven lists (the user is not excluded: the scanner has checked).
-void RankUser(TopLists& lists, const ConfigRecord& config, const UserRecord& user);
+/// Inserts one user, record number record of the file, into all seven lists (the user is not
+/// excluded: the scanner has checked).
+void RankUser(TopLists& lists, const ConfigRecord& config, const UserRecord& user,
+              std::uint64_t record = 0);
 /// InitTopLists, then RankUser for every ranked user of the open USERS.DAT (records of layout),
 /// in file order. Unreadable when a read failed part way; the users read until then are ranked.
 LoadResult BuildTopLists(InputFile& userFile, const ConfigRecord& config, TopLists& lists,
                          const UserLayout& layout = ClassicUserLayout);
 /// Places entry into list s (1..7) under bound n; equal values go below those already there.
 void InsertRanked(TopList& list, int s, int n, const TopEntry& entry);
+/// a > b in the order of list s (1..7): by value, or for G by the exact quotient.
+bool RanksAbove(int s, const TopEntry& a, const TopEntry& b);
 /// The value text of an entry of list s: decimal for A-F, two decimals for G (exact, a half up).
 /// Writes into out (at least 16 bytes) and returns the length.
 int FormatValue(const TopEntry& entry, int s, char* out);

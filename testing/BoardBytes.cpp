@@ -1,6 +1,7 @@
 #include "testing/BoardBytes.h"
 
 #include <algorithm>
+#include <random>
 
 namespace {
 
@@ -59,4 +60,22 @@ std::string UsersDatBytes(const BoardFormat& format, const std::vector<BoardUser
   std::string bytes = UserRecordBytes(format, reserved) + UserRecordBytes(format, reserved);
   for (const BoardUser& user : users) bytes += UserRecordBytes(format, user);
   return bytes;
+}
+
+std::vector<BoardUser> TiedUsers(std::size_t count, std::uint32_t seed) {
+  std::mt19937 random(seed);
+  const auto small = [&] { return static_cast<std::int32_t>(random() % 5); };
+  std::vector<BoardUser> users(count);
+  for (std::size_t i = 0; i < count; ++i) {
+    BoardUser& user = users[i];
+    user.Name = "USER " + std::to_string(i);
+    user.Flags = i % 7 == 3 ? 0x0002 : i % 11 == 5 ? 0x0001 : 0;
+    user.UploadKb = small() - 1;
+    user.DownloadKb = small() * 1'000'000;
+    user.UploadFiles = small();
+    user.DownloadFiles = small();
+    user.Calls = small();
+    user.Posts = small();
+  }
+  return users;
 }

@@ -46,3 +46,9 @@ std::string UserRecordBytes(const BoardFormat& format, const BoardUser& user);
 /// USERS.DAT: two records the board keeps for itself (with counters above every user's, which
 /// must never be ranked), then the users.
 std::string UsersDatBytes(const BoardFormat& format, const std::vector<BoardUser>& users);
+/// Users whose counters come from a few small values, so that nearly every shown entry ties with
+/// many others far apart in the file, and posts per call meet one quotient in different forms
+/// (1/2, 2/4). Every name is unique, so a tie in the wrong order shows. Some users are deleted
+/// (in no list) or locked out (ranked); the upload counter goes negative. The same seed gives
+/// the same users.
+std::vector<BoardUser> TiedUsers(std::size_t count, std::uint32_t seed);

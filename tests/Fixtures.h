@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "data/ConfigRecord.h"
 #include "tests/RunBinary.h"
 
@@ -59,6 +61,18 @@ inline std::string RenegadeFile(const std::string& userDir, const std::string& b
 inline std::string ConfigFileBytes(const ConfigRecord& config) {
   const auto bytes = EncodeConfig(config);
   return std::string(bytes.begin(), bytes.end());
+}
+
+/// The record stored in a RANKORA.CFG; the test fails when the file is not one record long.
+inline ConfigRecord ReadConfigFile(const std::filesystem::path& file) {
+  const std::string stored = ReadAll(file);
+  ConfigRecord config;
+  EXPECT_EQ(stored.size(), ConfigRecordSize) << file;
+  if (stored.size() != ConfigRecordSize) return config;
+  DecodeConfig(std::span<const std::uint8_t, ConfigRecordSize>(
+                   reinterpret_cast<const std::uint8_t*>(stored.data()), ConfigRecordSize),
+               config);
+  return config;
 }
 
 /// A board in folder: RENEGADE.DAT naming "DATA\" and "MISC\", the users, and config.

@@ -254,12 +254,7 @@ TEST(GenerationRun, TheSampleBoardGetsAllItsBulletins) {
   const RunResult run = RunIn(folder.Path(), RankoraBinary(), {});
   ASSERT_EQ(run.ExitCode, 0) << run.Out << run.Err;
 
-  const std::string stored = ReadAll(folder / "RANKORA.CFG");
-  ASSERT_EQ(stored.size(), ConfigRecordSize);
-  ConfigRecord config;
-  DecodeConfig(std::span<const std::uint8_t, ConfigRecordSize>(
-                   reinterpret_cast<const std::uint8_t*>(stored.data()), ConfigRecordSize),
-               config);
+  const ConfigRecord config = ReadConfigFile(folder / "RANKORA.CFG");
   int written = 0;
   for (const auto& entry : fs::recursive_directory_iterator(folder.Path())) {
     if (entry.path().extension() != ".MSG") continue;

@@ -1,0 +1,46 @@
+// Ranking a big USERS.DAT on several threads, with the shown entries of one sequential pass.
+//
+// The file is cut into blocks of whole records, taken in file order; block i goes to worker
+// i mod T, so that the workers together still read the file as one sequential stream. Each worker
+// reads its blocks with InputFile::ReadAt into a buffer of its own and ranks them into seven lists
+// of its own, each entry noting its record number. The lists are then merged by value, then by
+// record number. A sequential pass leaves in entries 1 to N the first N ranked users in that very
+// order (equal values keep file order), and those are among the first N of some worker: the merge
+// gives the same entries 1 to N. Entries after N, never shown, are left initial.
+//
+// Memory is T block buffers and T sets of lists, taken once per run; nothing per record.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+#include "data/ConfigRecord.h"
+#include "data/UsersDat.h"
+#include "gen/TopLists.h"
+#include "platform/LoadResult.h"
+
+inline constexpr int MaxScanWorkers = 8;
+/// Each worker has at least this much of the file: a board below twice it is ranked by one
+/// thread, which starts none.
+inline constexpr std::uint64_t BytesPerScanWorker = 2 * 1024 * 1024;
+/// A block is as many whole records as fit in this.
+inline constexpr std::size_t ScanBlockBytes = 128 * 1024;
+
+/// The workers for a user file of fileBytes on a machine of hardwareThreads (0 when unknown):
+/// one per BytesPerScanWorker, at most MaxScanWorkers and the hardware threads, at least one.
+int ScanWorkersFor(std::uint64_t fileBytes, unsigned hardwareThreads);
+
+/// Entries 1 to N of every list s (N = ListBound) of lists: the first N ranked entries of all the
+/// parts, by value, then by record number. Entries after N are initial. Each part must hold the
+/// lists of one worker, ranked with RankUser in file order.
+void MergeTopLists(std::span<const TopLists> parts, const ConfigRecord& config, TopLists& lists);
+
+/// BuildTopLists on workers threads (the caller's among them), reading userFile with ReadAt only:
+/// the same entries 1 to N. blockRecords sets records per block (0: as many as fit in
+/// ScanBlockBytes), so that tests can cut small files into many blocks. Unreadable when a read
+/// failed; the lists are then incomplete. If threads cannot be started it ranks on the caller's
+/// thread alone.
+LoadResult BuildTopListsInParallel(InputFile& userFile, const ConfigRecord& config,
+                                   TopLists& lists, const UserLayout& layout, int workers,
+                                   std::size_t blockRecords = 0);
