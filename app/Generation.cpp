@@ -204,7 +204,8 @@ int RunGeneration(RunContext& run) {
 
   RunReport report;
   const UserLayout& layout = UserLayoutFor(run.Bbs.Generation);
-  const int workers = run.ScanWorkers > 0
+  // A file of unknown size (a pipe) is read in sequence whatever a test asks.
+  const int workers = run.ScanWorkers > 0 && userFileSize >= 0
                           ? run.ScanWorkers
                           : ScanWorkersFor(userFileSize, std::thread::hardware_concurrency());
   const LoadResult scan =

@@ -46,9 +46,10 @@ micros() { local t=$EPOCHREALTIME; echo $((10#${t/./})); }
 median() { printf '%s\n' "$@" | sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 # Drops the file's pages from the page cache; fails where the system does not allow it.
 drop() { dd if="$1" iflag=nocache count=0 status=none 2>/dev/null; }
-# The threads rankora chooses itself: one per 2 MiB of USERS.DAT, at most 8 and the machine's.
+# The threads rankora chooses itself (ScanWorkersFor): one per 8 MiB of USERS.DAT, at most 8
+# and the hardware threads.
 auto_threads() {
-  local t=$(($1 / (2 * 1024 * 1024))) cores
+  local t=$(($1 / (8 * 1024 * 1024))) cores
   cores=$(nproc)
   ((t > 8)) && t=8
   ((t > cores)) && t=$cores

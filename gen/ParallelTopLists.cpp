@@ -66,8 +66,9 @@ bool MergesBefore(int s, const TopEntry& a, const TopEntry& b) {
 
 }  // namespace
 
-int ScanWorkersFor(std::uint64_t fileBytes, unsigned hardwareThreads) {
-  const std::uint64_t bySize = fileBytes / BytesPerScanWorker;
+int ScanWorkersFor(std::int64_t fileBytes, unsigned hardwareThreads) {
+  if (fileBytes < 0) return 1;
+  const std::uint64_t bySize = static_cast<std::uint64_t>(fileBytes) / BytesPerScanWorker;
   const std::uint64_t limit = std::min<std::uint64_t>(MaxScanWorkers, hardwareThreads);
   return static_cast<int>(std::max<std::uint64_t>(1, std::min(bySize, limit)));
 }

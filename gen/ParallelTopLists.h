@@ -21,15 +21,17 @@
 #include "platform/LoadResult.h"
 
 inline constexpr int MaxScanWorkers = 8;
-/// Each worker has at least this much of the file: a board below twice it is ranked by one
-/// thread, which starts none.
-inline constexpr std::uint64_t BytesPerScanWorker = 2 * 1024 * 1024;
+/// Each worker has at least this much of the file, so a board below twice it (about 10,000
+/// classic users) is ranked by one thread, which starts none. Starting a thread costs from 0.1 to
+/// 0.7 ms on a busy machine, the time it takes to read 0.5 to 3 MiB from the page cache.
+inline constexpr std::uint64_t BytesPerScanWorker = 8 * 1024 * 1024;
 /// A block is as many whole records as fit in this.
 inline constexpr std::size_t ScanBlockBytes = 128 * 1024;
 
 /// The workers for a user file of fileBytes on a machine of hardwareThreads (0 when unknown):
 /// one per BytesPerScanWorker, at most MaxScanWorkers and the hardware threads, at least one.
-int ScanWorkersFor(std::uint64_t fileBytes, unsigned hardwareThreads);
+/// One for a file of unknown size (-1, a pipe), which can only be read in sequence.
+int ScanWorkersFor(std::int64_t fileBytes, unsigned hardwareThreads);
 
 /// Entries 1 to N of every list s (N = ListBound) of lists: the first N ranked entries of all the
 /// parts, by value, then by record number. Entries after N are initial. Each part must hold the

@@ -152,16 +152,16 @@ TEST(MergeTopListsTest, EqualValuesGoInRecordOrderWhicheverPartHoldsThem) {
             (std::vector<std::string>{"ONE", "EARLY HALF", "LATE HALF", "<Nobody>"}));
 }
 
-TEST(ScanWorkersForTest, OneWorkerForASmallBoardAndAtMostEightOrTheMachinesThreads) {
-  constexpr std::uint64_t MiB = 1024 * 1024;
+TEST(ScanWorkersForTest, OneWorkerForASmallBoardOrAPipeAndAtMostEightOrTheMachinesThreads) {
+  constexpr std::int64_t MiB = 1024 * 1024;
   const struct {
-    std::uint64_t Bytes;
+    std::int64_t Bytes;
     unsigned Hardware;
     int Workers;
   } cases[] = {
-      {0, 15, 1},        {4 * MiB - 1, 15, 1}, {4 * MiB, 15, 2},   {15 * MiB, 15, 7},
-      {1500 * MiB, 15, 8}, {1500 * MiB, 4, 4}, {1500 * MiB, 2, 2}, {1500 * MiB, 1, 1},
-      {1500 * MiB, 0, 1},
+      {0, 15, 1},          {16 * MiB - 1, 15, 1}, {16 * MiB, 15, 2},  {47 * MiB, 15, 5},
+      {1500 * MiB, 15, 8}, {1500 * MiB, 4, 4},    {1500 * MiB, 2, 2}, {1500 * MiB, 1, 1},
+      {1500 * MiB, 0, 1},  {-1, 15, 1},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(ScanWorkersFor(c.Bytes, c.Hardware), c.Workers) << c.Bytes << " bytes, " << c.Hardware;

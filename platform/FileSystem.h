@@ -18,7 +18,8 @@ class InputFile {
   /// Reads up to buffer.size() bytes; returns the count read (0 at the end), or -1 on an error.
   virtual long long Read(std::span<std::uint8_t> buffer) = 0;
   /// Reads up to buffer.size() bytes from byte offset on, like Read, without moving the
-  /// position Read goes on from. Several threads may call it at once, for any offsets.
+  /// position Read goes on from. Several threads may call it at once, for any offsets. Only for
+  /// a file whose size is known (FileInfo::Size): a pipe has no offsets.
   virtual long long ReadAt(std::uint64_t offset, std::span<std::uint8_t> buffer) = 0;
 };
 
