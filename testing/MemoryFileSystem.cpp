@@ -1,6 +1,7 @@
 #include "testing/MemoryFileSystem.h"
 
 #include <algorithm>
+#include <atomic>
 #include <limits>
 
 #include "platform/AsciiCase.h"
@@ -43,8 +44,7 @@ bool IsRoot(const std::string& path) { return path.empty() || path == "/"; }
 
 class MemoryFileSystem::Input : public InputFile {
  public:
-  Input(std::string bytes, const Fault* fault, std::size_t chunk,
-        std::atomic<std::size_t>& readCalls)
+  Input(std::string bytes, const Fault* fault, std::size_t chunk, std::size_t& readCalls)
       : Bytes_(std::move(bytes)),
         FailAt_(fault ? fault->AfterBytes : std::numeric_limits<std::size_t>::max()),
         Chunk_(chunk),
@@ -57,7 +57,7 @@ class MemoryFileSystem::Input : public InputFile {
   }
 
   long long ReadAt(std::uint64_t offset, std::span<std::uint8_t> buffer) override {
-    ++ReadCalls_;
+    std::atomic_ref<std::size_t>(ReadCalls_).fetch_add(1, std::memory_order_relaxed);
     if (offset >= FailAt_) return -1;
     const std::size_t from = static_cast<std::size_t>(std::min<std::uint64_t>(offset, Bytes_.size()));
     std::size_t count = std::min(buffer.size(), Bytes_.size() - from);
@@ -73,7 +73,7 @@ class MemoryFileSystem::Input : public InputFile {
   std::size_t Position_ = 0;
   const std::size_t FailAt_;
   const std::size_t Chunk_;
-  std::atomic<std::size_t>& ReadCalls_;
+  std::size_t& ReadCalls_;
 };
 
 void MemoryFileSystem::AddFile(const std::string& hostPath, std::string_view bytes, bool readOnly) {

@@ -7,7 +7,6 @@
 // Host paths look like the host's: "RANKORA.CFG", "C:/BBS/USERS.DAT", "/srv/bbs/USERS.DAT".
 #pragma once
 
-#include <atomic>
 #include <cstddef>
 #include <map>
 #include <set>
@@ -100,7 +99,7 @@ class MemoryFileSystem : public WalkingFileSystem {
   std::vector<Fault> Faults_;
   std::vector<std::string> Replaced_;
   std::size_t ReadChunk_ = 0;
-  std::atomic<std::size_t> ReadCalls_ = 0;  ///< scanning workers read side by side
+  std::size_t ReadCalls_ = 0;  ///< counted atomically: scanning workers read side by side
   unsigned TempCounter_ = 0;
   std::string CurrentFolderPath_ = "/";
 };
