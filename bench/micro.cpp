@@ -15,6 +15,7 @@
 #include "data/UsersDat.h"
 #include "gen/BulletinFile.h"
 #include "gen/Composition.h"
+#include "gen/ParallelTopLists.h"
 #include "gen/SubBulletinPages.h"
 #include "gen/TopLists.h"
 #include "tools/SampleBackground.h"
@@ -143,6 +144,32 @@ void BM_ScanAndRank(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(file.size()));
 }
 BENCHMARK(BM_ScanAndRank)->Args({10000, 0})->Args({10000, 1})->Args({10000, 2});
+
+// The same on T workers (the second argument), each reading its blocks from memory: what the
+// threads add to a run besides the copies out of the page cache. Allocations are per run (the
+// block buffers and the workers' lists), none per record.
+void BM_ScanAndRankInParallel(benchmark::State& state) {
+  const auto users = static_cast<std::size_t>(state.range(0));
+  const int workers = static_cast<int>(state.range(1));
+  const ConfigRecord config = BigBoardConfig();
+  const std::vector<std::uint8_t> file = EncodedUserFile(users, ClassicUserLayout);
+  TopLists lists;
+  const long long before = Allocations.load();
+  for (auto _ : state) {
+    MemoryInput input(file);
+    benchmark::DoNotOptimize(
+        BuildTopListsInParallel(input, config, lists, ClassicUserLayout, workers).Ok());
+  }
+  ReportAllocations(state, before, state.iterations() * static_cast<std::int64_t>(users));
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(users));
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(file.size()));
+}
+BENCHMARK(BM_ScanAndRankInParallel)
+    ->Args({100000, 1})
+    ->Args({100000, 2})
+    ->Args({100000, 4})
+    ->Args({100000, 8})
+    ->UseRealTime();
 
 // One bulletin page of 21 ranked lines, stacked (Header) or over BACK1.BIN (BinFile).
 void BM_EncodeBulletin(benchmark::State& state) {
