@@ -88,7 +88,7 @@ void MergeTopLists(std::span<const TopLists> parts, const ConfigRecord& config, 
       for (std::size_t p = 0; p < partCount; ++p) {
         if (next[p] >= n) continue;
         const TopEntry& entry = parts[p][list].Entries[static_cast<std::size_t>(next[p])];
-        // An initial entry ends a part: only ranked users follow nothing.
+        // An initial entry ends a part: no ranked user comes after one.
         if (!RanksAbove(s, entry, initial)) continue;
         if (best == nullptr || MergesBefore(s, entry, *best)) {
           best = &entry;

@@ -36,8 +36,8 @@ inline constexpr std::size_t ScanBlockBytes = 96 * 1024;
 int ScanWorkersFor(std::int64_t fileBytes, unsigned hardwareThreads);
 
 /// Entries 1 to N of every list s (N = ListBound) of lists: the first N ranked entries of all the
-/// parts, by value, then by record number. Entries after N are initial. Each part must hold the
-/// lists of one worker, ranked with RankUser in file order.
+/// parts, by value, then by record number. Entries after N are initial. Each part, at most
+/// MaxScanWorkers of them, must hold the lists of one worker, ranked with RankUser in file order.
 void MergeTopLists(std::span<const TopLists> parts, const ConfigRecord& config, TopLists& lists);
 
 /// BuildTopLists on workers threads (the caller's among them), reading userFile with ReadAt only:
