@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <array>
 
+void FileSystem::ReplaceFiles(std::span<Replacement> files) {
+  for (Replacement& file : files) file.Replaced = ReplaceFile(file.HostPath, file.Bytes, file.Message);
+}
+
 bool ReadStart(InputFile& file, const std::string& hostPath, std::size_t maxBytes,
                std::string& bytes, std::string& message) {
   bytes.clear();

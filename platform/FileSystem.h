@@ -39,6 +39,14 @@ struct FileInfo {
   std::int64_t Size = -1;
 };
 
+/// One file of a batch of replaces (FileSystem::ReplaceFiles).
+struct Replacement {
+  std::string HostPath;                 ///< the file to replace
+  std::span<const std::uint8_t> Bytes;  ///< its new bytes, which must outlive the call
+  bool Replaced = false;                ///< set by the call
+  std::string Message;                  ///< why not, naming the file, as ReplaceFile says it
+};
+
 class FileSystem {
  public:
   virtual ~FileSystem() = default;
@@ -65,6 +73,12 @@ class FileSystem {
   /// message naming the file.
   virtual bool ReplaceFile(const std::string& hostPath, std::span<const std::uint8_t> bytes,
                            std::string& message) = 0;
+  /// ReplaceFile for each of files, with the disk waited for once instead of once a file where
+  /// the file system can: every temporary file is written and flushed before the first rename,
+  /// the renames go in the order given, and each folder is flushed once at the end. Each file
+  /// is still replaced atomically, and one that fails leaves its old file whole and stops no
+  /// other. The default replaces them one after another.
+  virtual void ReplaceFiles(std::span<Replacement> files);
   /// Takes an exclusive lock on an existing file, waiting up to timeoutSeconds while another
   /// process holds one. nullptr on failure, with a message naming the file and, when it can be
   /// told, the process that holds the lock.

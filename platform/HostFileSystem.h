@@ -30,10 +30,17 @@ class FileOps {
                           std::string& tempPath, std::string& reason);
   /// Writes every byte.
   virtual bool Write(Handle handle, std::span<const std::uint8_t> bytes, std::string& reason);
+  /// Starts writing the file's bytes to the disk without waiting for them, so that the flushes
+  /// of a batch overlap; where the system has no such call it does nothing. A failure shows in
+  /// Sync.
+  virtual void StartSync(Handle handle);
   virtual bool Sync(Handle handle, std::string& reason);
   /// The handle is gone afterwards even when this fails.
   virtual bool Close(Handle handle, std::string& reason);
   virtual bool Rename(const std::string& from, const std::string& to, std::string& reason);
+  /// Flushes a folder, so that the names renamed into it are on the disk. A failure loses
+  /// nothing and is not reported.
+  virtual void SyncFolder(const std::string& folder);
   virtual void Remove(const std::string& path);
   /// Gives the new file the owner and group of the file it replaces, as far as the process may
   /// (root may; anyone may keep a group of their own); what it may not is left as it is.
@@ -54,6 +61,7 @@ class HostFileSystem : public WalkingFileSystem {
   std::unique_ptr<InputFile> OpenRead(const std::string& hostPath, std::string& message) override;
   bool ReplaceFile(const std::string& hostPath, std::span<const std::uint8_t> bytes,
                    std::string& message) override;
+  void ReplaceFiles(std::span<Replacement> files) override;
   /// flock(2), polled; the holder is looked up in /proc/locks.
   std::unique_ptr<FileLock> LockFile(const std::string& hostPath, int timeoutSeconds,
                                      std::string& message) override;

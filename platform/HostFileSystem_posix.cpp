@@ -3,9 +3,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "platform/DosPath.h"
 #include "platform/HostFileSystem.h"
@@ -122,6 +124,16 @@ bool FileOps::Write(Handle handle, std::span<const std::uint8_t> bytes, std::str
   return true;
 }
 
+void FileOps::StartSync(Handle handle) {
+#ifdef SYNC_FILE_RANGE_WRITE
+  // Linux: the writes of all files of a batch start at once, and the first fsync then commits
+  // what the others need too.
+  ::sync_file_range(static_cast<int>(handle), 0, 0, SYNC_FILE_RANGE_WRITE);
+#else
+  (void)handle;
+#endif
+}
+
 bool FileOps::Sync(Handle handle, std::string& reason) {
   if (::fsync(static_cast<int>(handle)) == 0) return true;
   reason = ErrorText(errno);
@@ -135,17 +147,16 @@ bool FileOps::Close(Handle handle, std::string& reason) {
 }
 
 bool FileOps::Rename(const std::string& from, const std::string& to, std::string& reason) {
-  if (::rename(from.c_str(), to.c_str()) != 0) {
-    reason = ErrorText(errno);
-    return false;
-  }
-  // The new name is on the disk only once its folder is; a failure here loses nothing.
-  const int folder = ::open(FolderOf(to).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (folder >= 0) {
-    ::fsync(folder);
-    ::close(folder);
-  }
-  return true;
+  if (::rename(from.c_str(), to.c_str()) == 0) return true;
+  reason = ErrorText(errno);
+  return false;
+}
+
+void FileOps::SyncFolder(const std::string& folder) {
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
 }
 
 void FileOps::Remove(const std::string& path) { ::unlink(path.c_str()); }
@@ -224,57 +235,127 @@ std::unique_ptr<InputFile> HostFileSystem::OpenRead(const std::string& hostPath,
   return std::make_unique<PosixInput>(fd);
 }
 
-bool HostFileSystem::ReplaceFile(const std::string& hostPath, std::span<const std::uint8_t> bytes,
-                                 std::string& message) {
-  auto fail = [&](const std::string& reason) {
-    message = "Cannot write " + hostPath + ": " + reason + ".";
-    return false;
-  };
+namespace {
+
+/// One file of a batch on its way through the steps of a replace.
+struct PendingReplace {
+  explicit PendingReplace(Replacement& file) : File(file) {}
+  Replacement& File;
+  std::string Target;  ///< the file really replaced: a link's target
+  std::string Folder;
+  std::string TempPath;
+  FileOps::Handle Handle = -1;
+  bool Pending = false;  ///< the temporary file is there and no step has failed
+
+  void Fail(const std::string& reason) {
+    File.Message = "Cannot write " + File.HostPath + ": " + reason + ".";
+    Pending = false;
+  }
+  /// The temporary file's write or flush failed: it goes, the old file stays.
+  void Abandon(FileOps& ops, const std::string& reason) {
+    ops.Remove(TempPath);
+    Fail("the write failed (" + reason + "); the old file is unchanged");
+  }
+};
+
+/// The checks, then the temporary file with its owner and its bytes, without waiting for the
+/// disk.
+void WriteTemp(FileOps& ops, PendingReplace& p) {
   // A link the sysop made stays a link: the file it leads to is the one replaced.
-  std::string target;
-  if (!FollowLinks(hostPath, target)) return fail("it is a symbolic link in a loop of links");
+  if (!FollowLinks(p.File.HostPath, p.Target)) {
+    return p.Fail("it is a symbolic link in a loop of links");
+  }
   int keepMode = -1;
   bool keepOwner = false;
   struct stat st {};
-  if (::stat(target.c_str(), &st) == 0) {
-    if (S_ISDIR(st.st_mode)) return fail("it is a folder");
+  if (::stat(p.Target.c_str(), &st) == 0) {
+    if (S_ISDIR(st.st_mode)) return p.Fail("it is a folder");
     // The rename would go through for root; the sysop's read-only setting must not.
-    if ((st.st_mode & S_IWUSR) == 0) return fail("it is read-only");
+    if ((st.st_mode & S_IWUSR) == 0) return p.Fail("it is read-only");
     keepMode = static_cast<int>(st.st_mode & 07777);
     keepOwner = true;
   }
   const uid_t owner = st.st_uid;
   const gid_t group = st.st_gid;
-  const std::string folder = FolderOf(target);
-  if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
-    return fail("its folder " + folder + " does not exist");
+  p.Folder = FolderOf(p.Target);
+  if (::stat(p.Folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+    return p.Fail("its folder " + p.Folder + " does not exist");
   }
-  if ((st.st_mode & S_IWUSR) == 0) return fail("its folder " + folder + " cannot be written");
+  if ((st.st_mode & S_IWUSR) == 0) return p.Fail("its folder " + p.Folder + " cannot be written");
 
-  FileOps::Handle handle = -1;
-  std::string tempPath;
   std::string reason;
-  if (!Ops_.CreateTemp(target, keepMode, handle, tempPath, reason)) {
-    return fail("no temporary file could be made in " + folder + " (" + reason + ")");
+  if (!ops.CreateTemp(p.Target, keepMode, p.Handle, p.TempPath, reason)) {
+    return p.Fail("no temporary file could be made in " + p.Folder + " (" + reason + ")");
   }
   // The BBS may run as another user than the run: the new file keeps the old one's owner.
-  if (keepOwner) Ops_.KeepOwner(handle, owner, group);
-  bool written = Ops_.Write(handle, bytes, reason) && Ops_.Sync(handle, reason);
+  if (keepOwner) ops.KeepOwner(p.Handle, owner, group);
+  if (!ops.Write(p.Handle, p.File.Bytes, reason)) {
+    std::string closeReason;
+    ops.Close(p.Handle, closeReason);
+    return p.Abandon(ops, reason);
+  }
+  ops.StartSync(p.Handle);
+  p.Pending = true;
+}
+
+/// Waits until the temporary file's bytes are on the disk, and closes it.
+void SyncTemp(FileOps& ops, PendingReplace& p) {
+  if (!p.Pending) return;
+  std::string reason;
+  bool written = ops.Sync(p.Handle, reason);
   std::string closeReason;
-  const bool closed = Ops_.Close(handle, closeReason);
+  const bool closed = ops.Close(p.Handle, closeReason);
   if (written && !closed) {
     written = false;
     reason = closeReason;
   }
-  if (!written) {
-    Ops_.Remove(tempPath);
-    return fail("the write failed (" + reason + "); the old file is unchanged");
+  if (!written) p.Abandon(ops, reason);
+}
+
+void RenameTemp(FileOps& ops, PendingReplace& p) {
+  if (!p.Pending) return;
+  std::string reason;
+  if (!ops.Rename(p.TempPath, p.Target, reason)) {
+    ops.Remove(p.TempPath);
+    return p.Fail("the rename failed (" + reason + "); the old file is unchanged");
   }
-  if (!Ops_.Rename(tempPath, target, reason)) {
-    Ops_.Remove(tempPath);
-    return fail("the rename failed (" + reason + "); the old file is unchanged");
+  p.File.Replaced = true;
+}
+
+}  // namespace
+
+bool HostFileSystem::ReplaceFile(const std::string& hostPath, std::span<const std::uint8_t> bytes,
+                                 std::string& message) {
+  Replacement file;
+  file.HostPath = hostPath;
+  file.Bytes = bytes;
+  ReplaceFiles(std::span(&file, 1));
+  if (!file.Replaced) message = file.Message;
+  return file.Replaced;
+}
+
+void HostFileSystem::ReplaceFiles(std::span<Replacement> files) {
+  std::vector<PendingReplace> pending;
+  pending.reserve(files.size());
+  for (Replacement& file : files) {
+    file.Replaced = false;
+    file.Message.clear();
+    pending.emplace_back(file);
   }
-  return true;
+  // Each step for every file before the next step: the disk is waited for while all files are
+  // flushed, and a crash at any point leaves every file either old or new.
+  for (PendingReplace& p : pending) WriteTemp(Ops_, p);
+  for (PendingReplace& p : pending) SyncTemp(Ops_, p);
+  for (PendingReplace& p : pending) RenameTemp(Ops_, p);
+  // A new name is on the disk only once its folder is.
+  std::vector<std::string> synced;
+  for (const PendingReplace& p : pending) {
+    if (!p.File.Replaced || std::find(synced.begin(), synced.end(), p.Folder) != synced.end()) {
+      continue;
+    }
+    Ops_.SyncFolder(p.Folder);
+    synced.push_back(p.Folder);
+  }
 }
 
 void HostFileSystem::RemoveLeftoverTemps(const std::string& hostPath) {
