@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <string>
 #include <thread>
 
@@ -422,6 +423,105 @@ TEST_F(HostFolder, EveryFailedStepLeavesTheOldFileWhole) {
     } else {
       EXPECT_EQ(names, std::vector<std::string>{"RANKORA.CFG"}) << step;
     }
+  }
+}
+
+/// The real steps, each noted as "step NAME" by the file it serves; the write of the file named
+/// FailWriteOf fails.
+class RecordingOps : public FileOps {
+ public:
+  std::vector<std::string> Steps;
+  std::string FailWriteOf;
+
+  bool CreateTemp(const std::string& target, int keepMode, Handle& handle, std::string& tempPath,
+                  std::string& reason) override {
+    const bool made = FileOps::CreateTemp(target, keepMode, handle, tempPath, reason);
+    if (made) Names_[handle] = fs::path(target).filename();
+    Steps.push_back("create " + fs::path(target).filename().string());
+    return made;
+  }
+  bool Write(Handle handle, std::span<const std::uint8_t> bytes, std::string& reason) override {
+    Steps.push_back("write " + Names_[handle]);
+    if (Names_[handle] == FailWriteOf) {
+      reason = "injected";
+      return false;
+    }
+    return FileOps::Write(handle, bytes, reason);
+  }
+  void StartSync(Handle handle) override {
+    Steps.push_back("start " + Names_[handle]);
+    FileOps::StartSync(handle);
+  }
+  bool Sync(Handle handle, std::string& reason) override {
+    Steps.push_back("sync " + Names_[handle]);
+    return FileOps::Sync(handle, reason);
+  }
+  bool Close(Handle handle, std::string& reason) override {
+    Steps.push_back("close " + Names_[handle]);
+    return FileOps::Close(handle, reason);
+  }
+  bool Rename(const std::string& from, const std::string& to, std::string& reason) override {
+    Steps.push_back("rename " + fs::path(to).filename().string());
+    return FileOps::Rename(from, to, reason);
+  }
+  void SyncFolder(const std::string& folder) override {
+    Steps.push_back("sync folder " + fs::path(folder).filename().string());
+    FileOps::SyncFolder(folder);
+  }
+  void Remove(const std::string& path) override {
+    Steps.push_back("remove");
+    FileOps::Remove(path);
+  }
+
+ private:
+  std::map<Handle, std::string> Names_;
+};
+
+TEST_F(HostFolder, ABatchFlushesEveryFileBeforeTheFirstRenameAndEachFolderOnce) {
+  const std::string a = Current + "/A.MSG", b = Drive + "/B.MSG", c = Current + "/C.MSG";
+  for (const std::string& path : {a, b, c}) Put(path, "old");
+  for (const char* failing : {"", "B.MSG"}) {
+    SCOPED_TRACE(std::string("write fails for ") + failing);
+    RecordingOps ops;
+    ops.FailWriteOf = failing;
+    HostFileSystem files(Current, &ops);
+    std::array<Replacement, 3> batch;
+    const std::string paths[] = {a, b, c};
+    const std::string_view texts[] = {"new a", "new b", "new c"};
+    for (std::size_t i = 0; i < batch.size(); ++i) {
+      batch[i].HostPath = paths[i];
+      batch[i].Bytes = AsBytes(texts[i]);
+    }
+    files.ReplaceFiles(batch);
+
+    const bool bFails = *failing != '\0';
+    std::vector<std::string> expected = {"create A.MSG", "write A.MSG", "start A.MSG",
+                                         "create B.MSG", "write B.MSG"};
+    if (bFails) {
+      expected.insert(expected.end(), {"close B.MSG", "remove"});
+    } else {
+      expected.push_back("start B.MSG");
+    }
+    expected.insert(expected.end(), {"create C.MSG", "write C.MSG", "start C.MSG", "sync A.MSG",
+                                     "close A.MSG"});
+    if (!bFails) expected.insert(expected.end(), {"sync B.MSG", "close B.MSG"});
+    expected.insert(expected.end(), {"sync C.MSG", "close C.MSG", "rename A.MSG"});
+    if (!bFails) expected.push_back("rename B.MSG");
+    expected.insert(expected.end(), {"rename C.MSG", "sync folder cwd"});
+    if (!bFails) expected.push_back("sync folder drive");
+    EXPECT_EQ(ops.Steps, expected);
+
+    EXPECT_TRUE(batch[0].Replaced);
+    EXPECT_EQ(batch[1].Replaced, !bFails);
+    EXPECT_TRUE(batch[2].Replaced);
+    EXPECT_EQ(Get(a), "new a");
+    EXPECT_EQ(Get(b), bFails ? "old" : "new b");
+    EXPECT_EQ(Get(c), "new c");
+    EXPECT_EQ(batch[1].Message,
+              bFails ? "Cannot write " + b + ": the write failed (injected); the old file is unchanged."
+                     : "");
+    EXPECT_EQ(NamesIn(Drive), std::vector<std::string>{"B.MSG"}) << "no temporary file is left";
+    for (const std::string& path : {a, b, c}) Put(path, "old");
   }
 }
 
