@@ -77,27 +77,43 @@ std::string DosNameOf(const RunContext& run, int b) {
   return BulletinDosName(run.Bbs.BulletinDir.View(), run.Config.BulletinFilename[b - 1].View());
 }
 
-void MakeBulletin(RunContext& run, int b, RunReport& report) {
+/// One active bulletin of a run: made, then written in one batch with the others, then
+/// reported, in bulletin order.
+struct BulletinJob {
+  int Number = 0;
+  std::string Unmade;  ///< why it could not be made; empty once made
+  int File = -1;       ///< its place in the batch of files, once made
+};
+
+/// Composes bulletin b and encodes its file into text; false, with job.Unmade, when its
+/// background cannot be loaded or its file name cannot be used.
+bool MakeBulletin(RunContext& run, BulletinJob& job, BulletinText& text, std::string& hostPath) {
   const ConfigRecord& config = run.Config;
+  const int b = job.Number;
   if (UsesBinFile(config, b)) {
     const LoadResult load = LoadBackground(run.Files, config, b, run.Background);
     if (!load.Ok()) {
-      Fail(run, report, BulletinLabel(b) + " not written: " + load.Message);
-      return;
+      job.Unmade = load.Message;
+      return false;
     }
   }
   ComposeBulletin(b, config, run.SubPages, run.Background, run.OutputPage);
+  return PrepareBulletinFile(run.Files, run.OutputPage, DosNameOf(run, b), hostPath, text,
+                             job.Unmade);
+}
 
-  std::string hostPath;
-  std::string message;
-  if (!WriteBulletinFile(run.Files, run.OutputPage, DosNameOf(run, b), hostPath, message)) {
-    Fail(run, report, BulletinLabel(b) + " not written: " + message);
+void ReportBulletin(RunContext& run, const BulletinJob& job, const Replacement* file,
+                    RunReport& report) {
+  const int b = job.Number;
+  if (file == nullptr || !file->Replaced) {
+    Fail(run, report,
+         BulletinLabel(b) + " not written: " + (file == nullptr ? job.Unmade : file->Message));
     return;
   }
-  LogLine(run, BulletinLabel(b) + " written: " + hostPath);
+  LogLine(run, BulletinLabel(b) + " written: " + file->HostPath);
   // Written all the same: what fits is what the sysop set up, the rest is reported.
   Misfits misfits;
-  const int count = FindMisfits(config, b, misfits);
+  const int count = FindMisfits(run.Config, b, misfits);
   for (int i = 0; i < count; ++i) {
     const Misfit& misfit = misfits[static_cast<std::size_t>(i)];
     Warn(run, report,
@@ -116,6 +132,36 @@ void WarnOfFolderWithoutSeparator(RunContext& run, RunReport& report, int b) {
   Warn(run, report, BulletinLabel(b) + " warning: the file name made is " + DosNameOf(run, b));
   Warn(run, report,
        "  end the bulletin folder in RENEGADE.DAT with \\: " + std::string(folder) + "\\");
+}
+
+/// Every active bulletin: all are made, then their files replaced in one batch, so that the disk
+/// is waited for once, then each is reported in bulletin order.
+void MakeBulletins(RunContext& run, RunReport& report) {
+  std::array<BulletinJob, BulletinCount> jobs;
+  std::array<Replacement, BulletinCount> files;
+  int active = 0;
+  int made = 0;
+  for (int b = 1; b <= BulletinCount; ++b) {
+    if (run.Config.Active[b - 1] == 0) continue;
+    BulletinJob& job = jobs[static_cast<std::size_t>(active)];
+    job.Number = b;
+    BulletinText& text = run.BulletinTexts[static_cast<std::size_t>(active)];
+    Replacement& file = files[static_cast<std::size_t>(made)];
+    file.HostPath.clear();
+    if (MakeBulletin(run, job, text, file.HostPath)) {
+      file.Bytes = {reinterpret_cast<const std::uint8_t*>(text.Bytes.data()), text.Length};
+      job.File = made++;
+    }
+    ++active;
+  }
+  run.Files.ReplaceFiles(std::span(files.data(), static_cast<std::size_t>(made)));
+  for (int i = 0; i < active; ++i) {
+    const BulletinJob& job = jobs[static_cast<std::size_t>(i)];
+    ReportBulletin(run, job, job.File < 0 ? nullptr : &files[static_cast<std::size_t>(job.File)],
+                   report);
+    if (i == 0) WarnOfFolderWithoutSeparator(run, report, job.Number);
+  }
+  if (active == 0) Warn(run, report, std::string(NoActiveBulletinMessage));
 }
 
 void ShowCompletion(RunContext& run, const RunReport& report) {
@@ -217,13 +263,7 @@ int RunGeneration(RunContext& run) {
     Fail(run, report, scan.Message + ": no bulletin written");
   } else {
     RenderSubBulletinPages(config, run.Lists, run.SubPages);
-    int made = 0;
-    for (int b = 1; b <= BulletinCount; ++b) {
-      if (config.Active[b - 1] == 0) continue;
-      MakeBulletin(run, b, report);
-      if (made++ == 0) WarnOfFolderWithoutSeparator(run, report, b);
-    }
-    if (made == 0) Warn(run, report, std::string(NoActiveBulletinMessage));
+    MakeBulletins(run, report);
   }
   ShowCompletion(run, report);
   return report.FailureCount == 0 ? ExitOk : ExitRunFailed;

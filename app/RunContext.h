@@ -3,10 +3,13 @@
 // per bulletin. The console and the file system are handed in, so tests can give fakes.
 #pragma once
 
+#include <array>
+
 #include "console/Console.h"
 #include "console/ScreenPage.h"
 #include "data/RenegadeDat.h"
 #include "data/ConfigRecord.h"
+#include "gen/BulletinFile.h"
 #include "gen/SubBulletinPages.h"
 #include "gen/TopLists.h"
 #include "platform/FileSystem.h"
@@ -28,6 +31,8 @@ struct RunContext {
   SubBulletinPages SubPages{};
   ScreenPage OutputPage{};
   ScreenPage Background{};
+  /// The files of the active bulletins, in bulletin order: all are made before any is written.
+  std::array<BulletinText, BulletinCount> BulletinTexts{};
   /// A line to show once the terminal is restored (a save that failed in the editor).
   std::string FinalMessage;
   /// Threads that rank the users; 0 chooses them from the size of USERS.DAT and the machine.

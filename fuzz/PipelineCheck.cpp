@@ -60,7 +60,7 @@ class CheckingFiles : public FileSystem {
  public:
   explicit CheckingFiles(MemoryFileSystem& inner) : Inner_(inner) {}
 
-  const ScreenPage* Page = nullptr;
+  const ScreenPage* Page = nullptr;  ///< where the run composes each bulletin
   bool ConfigMayBeWritten = false;
   std::string Problem;
   std::set<std::string> Written;  ///< the bytes of every successful replace
@@ -72,7 +72,11 @@ class CheckingFiles : public FileSystem {
   }
   bool ResolveForWrite(std::string_view dosName, std::string& hostPath,
                        std::string& message) override {
-    return Inner_.ResolveForWrite(dosName, hostPath, message);
+    if (!Inner_.ResolveForWrite(dosName, hostPath, message)) return false;
+    // A bulletin's name is resolved right after its page is composed; its file is written later,
+    // in a batch with the others.
+    if (EndsWithMsg(hostPath)) Pages_[hostPath].push_back(*Page);
+    return true;
   }
   std::string CurrentFolderPath() override { return Inner_.CurrentFolderPath(); }
   FileInfo Stat(const std::string& hostPath) override {
@@ -90,8 +94,14 @@ class CheckingFiles : public FileSystem {
     const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     const bool bulletin = EndsWithMsg(hostPath);
     if (bulletin) {
-      const std::string problem = CheckBulletinBytes(text, *Page);
-      if (!problem.empty()) Note(Quoted(hostPath) + " does not match its page: " + problem);
+      std::vector<ScreenPage>& pages = Pages_[hostPath];
+      if (pages.empty()) {
+        Note(Quoted(hostPath) + " was written without a page composed for it");
+      } else {
+        const std::string problem = CheckBulletinBytes(text, pages.front());
+        if (!problem.empty()) Note(Quoted(hostPath) + " does not match its page: " + problem);
+        pages.erase(pages.begin());
+      }
     } else if (!ConfigMayBeWritten) {
       Note("a generation run replaced " + Quoted(hostPath));
     }
@@ -121,6 +131,8 @@ class CheckingFiles : public FileSystem {
     if (Problem.empty()) Problem = problem;
   }
   MemoryFileSystem& Inner_;
+  /// The pages composed for each bulletin file and not yet written, in the order composed.
+  std::map<std::string, std::vector<ScreenPage>> Pages_;
 };
 
 /// The record size of USERS.DAT on a board with this RENEGADE.DAT, worked out here on its own:

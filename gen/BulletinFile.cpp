@@ -66,12 +66,18 @@ std::size_t EncodeBulletin(const ScreenPage& page, char* out) {
   return static_cast<std::size_t>(out - start);
 }
 
-bool WriteBulletinFile(FileSystem& files, const ScreenPage& page, std::string_view dosName,
-                       std::string& hostPath, std::string& message) {
+bool PrepareBulletinFile(FileSystem& files, const ScreenPage& page, std::string_view dosName,
+                         std::string& hostPath, BulletinText& text, std::string& message) {
   if (!files.ResolveForWrite(dosName, hostPath, message)) return false;
   files.RemoveLeftoverTemps(hostPath);
-  std::array<char, MaxBulletinBytes> text;
-  const std::size_t length = EncodeBulletin(page, text.data());
-  return files.ReplaceFile(hostPath, {reinterpret_cast<const std::uint8_t*>(text.data()), length},
-                           message);
+  text.Length = EncodeBulletin(page, text.Bytes.data());
+  return true;
+}
+
+bool WriteBulletinFile(FileSystem& files, const ScreenPage& page, std::string_view dosName,
+                       std::string& hostPath, std::string& message) {
+  BulletinText text;
+  if (!PrepareBulletinFile(files, page, dosName, hostPath, text, message)) return false;
+  return files.ReplaceFile(
+      hostPath, {reinterpret_cast<const std::uint8_t*>(text.Bytes.data()), text.Length}, message);
 }

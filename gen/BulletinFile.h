@@ -3,6 +3,7 @@
 // written only when it changes. A blank cell is a space whose background bits are 0.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -18,6 +19,17 @@ inline constexpr std::size_t MaxBulletinBytes = 2 + 25 * (79 * 5 + 2);
 std::string BulletinDosName(std::string_view bulletinDir, std::string_view name);
 /// The bytes of the file for page; writes into out (MaxBulletinBytes) and returns the length.
 std::size_t EncodeBulletin(const ScreenPage& page, char* out);
+/// The bytes of one bulletin's file.
+struct BulletinText {
+  std::array<char, MaxBulletinBytes> Bytes;
+  std::size_t Length = 0;
+};
+
+/// Everything of WriteBulletinFile but the replace, for a bulletin written in a batch with
+/// others (FileSystem::ReplaceFiles): resolves dosName into hostPath, removes the leftovers and
+/// encodes page into text. false, with a message naming the file, when the name cannot be used.
+bool PrepareBulletinFile(FileSystem& files, const ScreenPage& page, std::string_view dosName,
+                         std::string& hostPath, BulletinText& text, std::string& message);
 /// Replaces the file named by dosName (BulletinDosName) atomically. hostPath receives the host
 /// file written. false, with a message naming the file, on any failure. The temporary files of
 /// this bulletin that a killed run left behind are removed first: the caller holds the settings

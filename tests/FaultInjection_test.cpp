@@ -26,45 +26,60 @@ namespace fs = std::filesystem;
 
 namespace {
 
-enum class Fault { Create, DiskFull, Rename, Killed };
+enum class Fault { Create, DiskFull, SyncFails, Rename, Killed };
 
 const char* Name(Fault fault) {
   switch (fault) {
     case Fault::Create: return "create fails";
     case Fault::DiskFull: return "disk full";
+    case Fault::SyncFails: return "flush fails";
     case Fault::Rename: return "rename fails";
     case Fault::Killed: return "killed before the rename";
   }
   return "";
 }
 
-constexpr Fault AllFaults[] = {Fault::Create, Fault::DiskFull, Fault::Rename, Fault::Killed};
+constexpr Fault AllFaults[] = {Fault::Create, Fault::DiskFull, Fault::SyncFails, Fault::Rename,
+                               Fault::Killed};
 
 /// Thrown where the process would have died: no code of the program runs after it.
 struct ProcessKilled {};
 
-/// The real steps, except for the replace of the one file named victim.
+/// The real steps, except for the replace of the one file named victim. The steps of several
+/// files may come in any order (a batch writes all before it renames any), so each step tells
+/// the victim's by its temporary file or its target.
 class FaultyOps : public FileOps {
  public:
   FaultyOps(Fault fault, std::string victim) : Fault_(fault), Victim_(std::move(victim)) {}
 
   bool CreateTemp(const std::string& target, int keepMode, Handle& handle, std::string& tempPath,
                   std::string& reason) override {
-    Hit_ = fs::path(target).filename() == Victim_;
-    if (Hit_ && Fault_ == Fault::Create) return Fail(EACCES, reason);
-    return FileOps::CreateTemp(target, keepMode, handle, tempPath, reason);
+    const bool hit = fs::path(target).filename() == Victim_;
+    if (hit && Fault_ == Fault::Create) return Fail(EACCES, reason);
+    if (!FileOps::CreateTemp(target, keepMode, handle, tempPath, reason)) return false;
+    if (hit) VictimHandle_ = handle;
+    return true;
   }
   bool Write(Handle handle, std::span<const std::uint8_t> bytes, std::string& reason) override {
-    if (Hit_ && Fault_ == Fault::DiskFull) {
+    if (handle == VictimHandle_ && Fault_ == Fault::DiskFull) {
       // Part of the bytes reach the disk before it is full.
       FileOps::Write(handle, bytes.first(bytes.size() / 2), reason);
       return Fail(ENOSPC, reason);
     }
     return FileOps::Write(handle, bytes, reason);
   }
+  bool Sync(Handle handle, std::string& reason) override {
+    if (handle == VictimHandle_ && Fault_ == Fault::SyncFails) return Fail(EIO, reason);
+    return FileOps::Sync(handle, reason);
+  }
+  bool Close(Handle handle, std::string& reason) override {
+    if (handle == VictimHandle_) VictimHandle_ = -1;  // the number may be given out again
+    return FileOps::Close(handle, reason);
+  }
   bool Rename(const std::string& from, const std::string& to, std::string& reason) override {
-    if (Hit_ && Fault_ == Fault::Killed) throw ProcessKilled{};
-    if (Hit_ && Fault_ == Fault::Rename) return Fail(EIO, reason);
+    const bool hit = fs::path(to).filename() == Victim_;
+    if (hit && Fault_ == Fault::Killed) throw ProcessKilled{};
+    if (hit && Fault_ == Fault::Rename) return Fail(EIO, reason);
     return FileOps::Rename(from, to, reason);
   }
 
@@ -75,7 +90,7 @@ class FaultyOps : public FileOps {
   }
   Fault Fault_;
   std::string Victim_;
-  bool Hit_ = false;
+  Handle VictimHandle_ = -1;
 };
 
 std::string ReadFile(const fs::path& path) {
@@ -213,6 +228,57 @@ TEST_F(FaultInjection, AFailedBulletinDoesNotStopTheOthers) {
   ASSERT_EQ(Run(Fault::DiskFull, victim, {}).ExitCode, ExitRunFailed);
   for (int b = 1; b <= BulletinCount; ++b) {
     EXPECT_EQ(ReadFile(fileOf(b)) == "@7stale", fileOf(b).filename() == victim) << b;
+  }
+}
+
+// All bulletins of a run are replaced in one batch: every temporary file is written and flushed,
+// then all are renamed in bulletin order. A step that fails for the fourth of seven leaves its
+// old file whole and every other bulletin new; a kill at its rename leaves the first three new
+// and the rest old, and the next run writes them all.
+TEST_F(FaultInjection, AFailureInTheMiddleOfTheBatchHarmsOnlyThatBulletin) {
+  const ConfigRecord config = SampleConfig();
+  const auto fileOf = [&](int b) {
+    return Folder / "MISC" / (std::string(config.BulletinFilename[b - 1].View()) + ".MSG");
+  };
+  constexpr int Victim = 4;
+  std::vector<std::string> fresh;  // as the clean run of SetUp wrote them
+  for (int b = 1; b <= BulletinCount; ++b) fresh.push_back(ReadFile(fileOf(b)));
+  for (Fault fault : AllFaults) {
+    SCOPED_TRACE(Name(fault));
+    for (int b = 1; b <= BulletinCount; ++b) WriteFile(fileOf(b), "@7old " + std::to_string(b));
+
+    const Outcome outcome = Run(fault, fileOf(Victim).filename().string(), {});
+
+    for (int b = 1; b <= BulletinCount; ++b) {
+      const bool renamed = b != Victim && (fault != Fault::Killed || b < Victim);
+      EXPECT_EQ(ReadFile(fileOf(b)), renamed ? fresh[static_cast<std::size_t>(b - 1)]
+                                             : "@7old " + std::to_string(b))
+          << "bulletin " << b;
+    }
+    if (fault == Fault::Killed) {
+      EXPECT_FALSE(outcome.ExitCode.has_value());
+    } else {
+      EXPECT_EQ(outcome.ExitCode, ExitRunFailed);
+      EXPECT_EQ(TemporaryFiles(Folder / "MISC"), std::vector<std::string>{});
+      // The account names the bulletins written in order, and the victim as not written.
+      std::size_t at = 0;
+      for (int b = 1; b <= BulletinCount; ++b) {
+        if (b == Victim) continue;
+        const std::string line = "Bulletin " + std::to_string(b) + " written: " + fileOf(b).string();
+        const std::size_t found = outcome.Report.find(line, at);
+        ASSERT_NE(found, std::string::npos) << line << "\n" << outcome.Report;
+        at = found + line.size();
+      }
+      EXPECT_NE(outcome.Report.find("Bulletin " + std::to_string(Victim) +
+                                    " not written: Cannot write " + fileOf(Victim).string()),
+                std::string::npos)
+          << outcome.Report;
+    }
+    EXPECT_EQ(Run(std::nullopt, "", {}).ExitCode, ExitOk);
+    for (int b = 1; b <= BulletinCount; ++b) {
+      EXPECT_EQ(ReadFile(fileOf(b)), fresh[static_cast<std::size_t>(b - 1)]) << "bulletin " << b;
+    }
+    EXPECT_EQ(TemporaryFiles(Folder / "MISC"), std::vector<std::string>{});
   }
 }
 
