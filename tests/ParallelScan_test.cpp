@@ -20,13 +20,17 @@ namespace {
 
 struct ThreadedRun {
   RunResult Result;
+  std::string Account;  ///< the plain account without its first line, which gives the time
   std::map<std::string, std::string> Bulletins;  ///< by file name
 };
 
 ThreadedRun RunOnThreads(const fs::path& folder, int threads) {
   ::setenv("RANKORA_SCAN_THREADS", std::to_string(threads).c_str(), 1);
-  ThreadedRun run{RunIn(folder, RankoraBinary(), {}), {}};
+  ThreadedRun run{RunIn(folder, RankoraBinary(), {}), {}, {}};
   ::unsetenv("RANKORA_SCAN_THREADS");
+  const std::size_t firstLineEnd = run.Result.Out.find('\n');
+  EXPECT_EQ(run.Result.Out.rfind("Rankora v", 0), 0u) << run.Result.Out;
+  if (firstLineEnd != std::string::npos) run.Account = run.Result.Out.substr(firstLineEnd + 1);
   for (const auto& entry : fs::directory_iterator(folder / "MISC")) {
     fs::path name = entry.path().filename();
     run.Bulletins[name.string()] = ReadAll(entry.path());
@@ -57,7 +61,8 @@ TEST(ParallelScan, EveryBulletinIsThatOfTheOneThreadRunOnAnyNumberOfThreads) {
     for (int threads : {2, 3, 8}) {
       const ThreadedRun many = RunOnThreads(folder.Path(), threads);
       EXPECT_EQ(many.Result.ExitCode, 0) << threads << " threads";
-      EXPECT_EQ(many.Result.Out, one.Result.Out) << threads << " threads";
+      EXPECT_EQ(many.Account, one.Account) << threads << " threads";
+      EXPECT_EQ(many.Result.Err, one.Result.Err) << threads << " threads";
       EXPECT_EQ(many.Bulletins, one.Bulletins) << threads << " threads";
     }
   }
