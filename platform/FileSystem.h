@@ -1,7 +1,7 @@
 // FileSystem: every file the program opens or writes goes through this interface.
 // It turns the DOS names the board stores ("C:\BBS\RENEGADE.DAT") into host paths, reads files
-// sequentially, and replaces files atomically (a temporary file in the same folder, renamed over
-// the old one). HostFileSystem (HostFileSystem.h) is the real one; tests use in-memory or
+// sequentially or at any offset, and replaces files atomically, one or several at a time (a
+// temporary file in the same folder, renamed over the old one). HostFileSystem (HostFileSystem.h) is the real one; tests use in-memory or
 // failure-injecting ones.
 #pragma once
 

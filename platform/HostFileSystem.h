@@ -3,7 +3,10 @@
 // entry named "C:" or "c:" in the current folder, normally a link the sysop makes with
 // `ln -s /srv/bbs C:`. A file is replaced atomically: written to a new temporary file
 // ".NAME.tmpXXXXXX" in its folder, flushed to the disk, then renamed over the old one, so a
-// crash or a full disk never leaves a truncated file. The new file keeps the owner, group and
+// crash or a full disk never leaves a truncated file. Several files replaced together
+// (ReplaceFiles) go through each step side by side: all are written, then all flushed (the
+// flushes started together, so that one wait of the disk serves them all), then renamed in
+// order, then each folder is flushed once. The new file keeps the owner, group and
 // mode of the old one, and a symbolic link is replaced at the file it leads to, so the link
 // stays. A file or folder whose owner write bit is clear counts as read-only and is never
 // replaced, even for root; a file whose owner read bit is clear counts as unreadable, likewise.
