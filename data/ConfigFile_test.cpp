@@ -1,7 +1,6 @@
 #include "data/ConfigFile.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -10,6 +9,7 @@
 
 #include "platform/HostFileSystem.h"
 #include "testing/MemoryFileSystem.h"
+#include "testing/TempFolder.h"
 
 namespace {
 
@@ -248,9 +248,7 @@ TEST(ConfigFileTest, SaveIntoAFolderThatCannotBeWritten) {
 // The host refuses a read-only RANKORA.CFG even for root, and leaves both files byte-identical.
 TEST(ConfigFileTest, HostKeepsAReadOnlyConfigurationEvenForRoot) {
   namespace fs = std::filesystem;
-  char pattern[] = "/tmp/rankora-cfg-XXXXXX";
-  ASSERT_NE(::mkdtemp(pattern), nullptr);
-  const std::string folder = pattern;
+  const std::string folder = NewTempFolder("rankora-cfg").string();
   HostFileSystem files(folder);
   std::string message;
   ASSERT_TRUE(SaveConfig(files, Edited(), message)) << message;
@@ -266,11 +264,13 @@ TEST(ConfigFileTest, HostKeepsAReadOnlyConfigurationEvenForRoot) {
   EXPECT_EQ(LoadConfig(files, config).Status, LoadStatus::Ok);
   EXPECT_EQ(config, Edited());
   EXPECT_FALSE(SaveConfig(files, DefaultConfig(), message));
-  EXPECT_EQ(message, "Cannot write " + folder +
-                         "/RANKORA.CFG: it is read-only; the settings were not saved.");
+  EXPECT_EQ(message, "Cannot write " + folder + HostPathSeparator +
+                         "RANKORA.CFG: it is read-only; the settings were not saved.");
   EXPECT_EQ(read("RANKORA.CFG"), record);
   EXPECT_EQ(read("RANKORA.XY"), companion);
   EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 2);
+  // Windows removes no read-only file.
+  fs::permissions(folder + "/RANKORA.CFG", fs::perms::owner_write, fs::perm_options::add);
   fs::remove_all(folder);
 }
 

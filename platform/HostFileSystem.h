@@ -1,15 +1,18 @@
 // HostFileSystem: the FileSystem of the machine the program runs on.
-// DOS names resolve by the walk of PathResolver.h against the real folders: a drive "C:" is the
-// entry named "C:" or "c:" in the current folder, normally a link the sysop makes with
-// `ln -s /srv/bbs C:`. A file is replaced atomically: written to a new temporary file
-// ".NAME.tmpXXXXXX" in its folder, flushed to the disk, then renamed over the old one, so a
-// crash or a full disk never leaves a truncated file. Several files replaced together
-// (ReplaceFiles) go through each step side by side: all are written, then all flushed (the
-// flushes started together, so that one wait of the disk serves them all), then renamed in
-// order, then each folder is flushed once. The new file keeps the owner, group and
-// mode of the old one, and a symbolic link is replaced at the file it leads to, so the link
-// stays. A file or folder whose owner write bit is clear counts as read-only and is never
-// replaced, even for root; a file whose owner read bit is clear counts as unreadable, likewise.
+// On POSIX (HostFileSystem_posix.cpp) DOS names resolve by the walk of PathResolver.h against the
+// real folders: a drive "C:" is the entry named "C:" or "c:" in the current folder, normally a
+// link the sysop makes with `ln -s /srv/bbs C:`. On Windows (HostFileSystem_win32.cpp) a DOS name
+// is a Windows path as it stands, code page 437 bytes turned into UTF-16, and a name Windows would
+// take as a device (NUL, CON) is refused. A file is replaced atomically: written to a new
+// temporary file ".NAME.tmpXXXXXX" in its folder, flushed to the disk, then renamed over the old
+// one, so a crash or a full disk never leaves a truncated file. Several files replaced together
+// (ReplaceFiles) go through each step side by side on POSIX: all are written, then all flushed
+// (the flushes started together, so that one wait of the disk serves them all), then renamed in
+// order, then each folder is flushed once. The new file keeps the owner, group and mode of the
+// old one on POSIX, and a symbolic link is replaced at the file it leads to, so the link stays.
+// A file or folder whose owner write bit is clear (on Windows: a file with the read-only
+// attribute) counts as read-only and is never replaced, even for root; a file whose owner read
+// bit is clear counts as unreadable, likewise.
 #pragma once
 
 #include <cstdint>
@@ -53,12 +56,22 @@ class FileOps {
   unsigned TempCounter_ = 0;
 };
 
+/// What the host puts between a folder and a name in the paths it forms: '/' on POSIX, '\\' on
+/// Windows.
+extern const char HostPathSeparator;
+
 class HostFileSystem : public WalkingFileSystem {
  public:
   /// Names without a drive are relative to currentFolder ("" is the process's current folder);
   /// ops, when given, must outlive this object.
   explicit HostFileSystem(std::string currentFolder = {}, FileOps* ops = nullptr);
 
+  /// POSIX: the walk. Windows: the DOS name is the path (relative ones in currentFolder), once
+  /// WindowsNames.h has found nothing against it.
+  bool ResolveExisting(std::string_view dosName, std::string& hostPath,
+                       std::string& message) override;
+  bool ResolveForWrite(std::string_view dosName, std::string& hostPath,
+                       std::string& message) override;
   FileInfo Stat(const std::string& hostPath) override;
   std::string CurrentFolderPath() override;
   std::unique_ptr<InputFile> OpenRead(const std::string& hostPath, std::string& message) override;

@@ -81,6 +81,8 @@ class PosixInput : public InputFile {
 
 }  // namespace
 
+const char HostPathSeparator = '/';
+
 bool FileOps::CreateTemp(const std::string& target, int keepMode, Handle& handle,
                          std::string& tempPath, std::string& reason) {
   const std::size_t slash = target.rfind('/');
@@ -171,6 +173,16 @@ void FileOps::KeepOwner(Handle handle, long long owner, long long group) {
 
 HostFileSystem::HostFileSystem(std::string currentFolder, FileOps* ops)
     : CurrentFolder_(std::move(currentFolder)), Ops_(ops ? *ops : OwnOps_) {}
+
+bool HostFileSystem::ResolveExisting(std::string_view dosName, std::string& hostPath,
+                                     std::string& message) {
+  return WalkingFileSystem::ResolveExisting(dosName, hostPath, message);
+}
+
+bool HostFileSystem::ResolveForWrite(std::string_view dosName, std::string& hostPath,
+                                     std::string& message) {
+  return WalkingFileSystem::ResolveForWrite(dosName, hostPath, message);
+}
 
 EntryKind HostFileSystem::KindOf(const std::string& hostPath) {
   struct stat st {};

@@ -3,7 +3,6 @@
 // the write, the rename fails, or the process is killed between the write and the rename.
 // The program runs whole (RunProgram) on the sample board in a real folder; the faults come in
 // through the low-level steps of the host file system.
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
@@ -20,6 +19,7 @@
 #include "testing/ScriptedBackend.h"
 #include "data/ConfigFile.h"
 #include "platform/HostFileSystem.h"
+#include "testing/TempFolder.h"
 #include "tools/SampleBoard.h"
 
 namespace fs = std::filesystem;
@@ -120,9 +120,7 @@ struct Outcome {
 class FaultInjection : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/rankora-fault-XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
-    Folder = pattern;
+    Folder = NewTempFolder("rankora-fault");
     std::string report, message;
     ASSERT_TRUE(WriteBoard(Folder, BoardOptions{}, report, message)) << message;
     // The old bulletins and an old companion file, made by a clean run and by hand.

@@ -1,0 +1,339 @@
+// The Windows file system. DOS names are Windows paths as they stand; a name is a byte string
+// in the board's code page 437 and goes to the wide API as UTF-16, so "MISC\RÉSUMÉ.MSG" opens the
+// file whose name holds those letters. Names Windows would take as a device or refuse are
+// reported before anything is opened (WindowsNames.h).
+#include <windows.h>
+// windows.h makes ReplaceFile a macro for its own ReplaceFileW; here it is the member's name.
+#undef ReplaceFile
+
+#include <string>
+#include <vector>
+
+#include "platform/HostFileSystem.h"
+#include "platform/WindowsNames.h"
+
+namespace {
+
+constexpr UINT BoardCodePage = 437;
+// Kept from a file that is replaced; a read-only one is never replaced.
+constexpr DWORD KeptAttributes =
+    FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+
+std::wstring Wide(const std::string& name) {
+  if (name.empty()) return {};
+  const int size = static_cast<int>(name.size());
+  const int count = MultiByteToWideChar(BoardCodePage, 0, name.data(), size, nullptr, 0);
+  std::wstring wide(static_cast<std::size_t>(count), L'\0');
+  MultiByteToWideChar(BoardCodePage, 0, name.data(), size, wide.data(), count);
+  return wide;
+}
+
+std::string Narrow(const wchar_t* text, int length) {
+  if (length <= 0) return {};
+  const int count =
+      WideCharToMultiByte(BoardCodePage, 0, text, length, nullptr, 0, nullptr, nullptr);
+  std::string narrow(static_cast<std::size_t>(count), '\0');
+  WideCharToMultiByte(BoardCodePage, 0, text, length, narrow.data(), count, nullptr, nullptr);
+  return narrow;
+}
+
+/// The system's own words for an error, without the final full stop and line end.
+std::string ErrorText(DWORD error) {
+  wchar_t* text = nullptr;
+  const DWORD length = FormatMessageW(
+      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+      nullptr, error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+  std::string reason = Narrow(text, static_cast<int>(length));
+  LocalFree(text);
+  while (!reason.empty() && (reason.back() == '\n' || reason.back() == '\r' ||
+                             reason.back() == ' ' || reason.back() == '.')) {
+    reason.pop_back();
+  }
+  return reason.empty() ? "error " + std::to_string(error) : reason;
+}
+
+bool IsSeparator(char c) { return c == '\\' || c == '/'; }
+
+/// The folder part of a path, with its drive ("C:\BBS\X.MSG" gives "C:\BBS"); "" for a bare name.
+std::string FolderOf(const std::string& path) {
+  std::size_t end = path.size();
+  while (end > 0 && !IsSeparator(path[end - 1])) --end;
+  if (end == 0) return path.size() >= 2 && path[1] == ':' ? path.substr(0, 2) : std::string();
+  // "C:\X" and "\X" keep their root.
+  if (end == 1 || (end == 3 && path[1] == ':')) return path.substr(0, end);
+  return path.substr(0, end - 1);
+}
+
+std::string NameOf(const std::string& path) {
+  std::size_t start = path.size();
+  while (start > 0 && !IsSeparator(path[start - 1]) && path[start - 1] != ':') --start;
+  return path.substr(start);
+}
+
+DWORD AttributesOf(const std::string& path) {
+  return GetFileAttributesW(Wide(path.empty() ? std::string(".") : path).c_str());
+}
+
+bool Exists(DWORD attributes) { return attributes != INVALID_FILE_ATTRIBUTES; }
+bool IsFolder(DWORD attributes) {
+  return Exists(attributes) && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+class WindowsInput : public InputFile {
+ public:
+  explicit WindowsInput(HANDLE handle) : Handle_(handle) {}
+  ~WindowsInput() override { CloseHandle(Handle_); }
+  WindowsInput(const WindowsInput&) = delete;
+  WindowsInput& operator=(const WindowsInput&) = delete;
+
+  long long Read(std::span<std::uint8_t> buffer) override {
+    const DWORD want = buffer.size() > 0x40000000 ? 0x40000000 : static_cast<DWORD>(buffer.size());
+    DWORD got = 0;
+    if (!ReadFile(Handle_, buffer.data(), want, &got, nullptr)) return -1;
+    return got;
+  }
+
+ private:
+  HANDLE Handle_;
+};
+
+HANDLE AsHandle(FileOps::Handle handle) { return reinterpret_cast<HANDLE>(handle); }
+
+}  // namespace
+
+const char HostPathSeparator = '\\';
+
+bool FileOps::CreateTemp(const std::string& target, int keepMode, Handle& handle,
+                         std::string& tempPath, std::string& reason) {
+  const std::string folder = FolderOf(target);
+  std::string prefix = folder;
+  if (!prefix.empty() && !IsSeparator(prefix.back()) && prefix.back() != ':') prefix += '\\';
+  prefix += "." + NameOf(target) + ".tmp";
+  const DWORD attributes =
+      FILE_ATTRIBUTE_NORMAL | (keepMode >= 0 ? static_cast<DWORD>(keepMode) & KeptAttributes : 0);
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    // The process number and a counter make a name that no other run picks; CREATE_NEW settles it.
+    const unsigned tag = (static_cast<unsigned>(GetCurrentProcessId()) << 8) + (++TempCounter_ & 0xFF);
+    char suffix[16];
+    std::snprintf(suffix, sizeof suffix, "%06X", tag & 0xFFFFFF);
+    tempPath = prefix + suffix;
+    const HANDLE file = CreateFileW(Wide(tempPath).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                    attributes, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+      const DWORD error = GetLastError();
+      if (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS) continue;
+      reason = ErrorText(error);
+      return false;
+    }
+    handle = reinterpret_cast<Handle>(file);
+    return true;
+  }
+  reason = "no free temporary name";
+  return false;
+}
+
+bool FileOps::Write(Handle handle, std::span<const std::uint8_t> bytes, std::string& reason) {
+  while (!bytes.empty()) {
+    const DWORD want = bytes.size() > 0x40000000 ? 0x40000000 : static_cast<DWORD>(bytes.size());
+    DWORD put = 0;
+    if (!WriteFile(AsHandle(handle), bytes.data(), want, &put, nullptr) || put == 0) {
+      reason = ErrorText(GetLastError());
+      return false;
+    }
+    bytes = bytes.subspan(put);
+  }
+  return true;
+}
+
+bool FileOps::Sync(Handle handle, std::string& reason) {
+  if (FlushFileBuffers(AsHandle(handle))) return true;
+  reason = ErrorText(GetLastError());
+  return false;
+}
+
+bool FileOps::Close(Handle handle, std::string& reason) {
+  if (CloseHandle(AsHandle(handle))) return true;
+  reason = ErrorText(GetLastError());
+  return false;
+}
+
+bool FileOps::Rename(const std::string& from, const std::string& to, std::string& reason) {
+  // Write-through: the call returns once the new name is on the disk.
+  if (MoveFileExW(Wide(from).c_str(), Wide(to).c_str(),
+                  MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    return true;
+  }
+  reason = ErrorText(GetLastError());
+  return false;
+}
+
+void FileOps::Remove(const std::string& path) { DeleteFileW(Wide(path).c_str()); }
+
+HostFileSystem::HostFileSystem(std::string currentFolder, FileOps* ops)
+    : CurrentFolder_(std::move(currentFolder)), Ops_(ops ? *ops : OwnOps_) {}
+
+namespace {
+
+/// A name without a drive or a root is relative to the current folder.
+std::string InFolder(const std::string& currentFolder, std::string_view dosName) {
+  const bool absolute = (dosName.size() >= 2 && dosName[1] == ':') ||
+                        (!dosName.empty() && IsSeparator(dosName.front()));
+  if (absolute || currentFolder.empty()) return std::string(dosName);
+  std::string path = currentFolder;
+  if (!IsSeparator(path.back())) path += HostPathSeparator;
+  return path + std::string(dosName);
+}
+
+/// The name of an existing entry as the folder spells it ("rankora.cfg" for RANKORA.CFG).
+std::string AsStored(const std::string& path) {
+  WIN32_FIND_DATAW found;
+  const HANDLE search = FindFirstFileW(Wide(path).c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) return path;
+  FindClose(search);
+  const std::string stored = Narrow(found.cFileName, static_cast<int>(wcslen(found.cFileName)));
+  const std::string name = NameOf(path);
+  if (stored.size() != name.size()) return path;
+  return path.substr(0, path.size() - name.size()) + stored;
+}
+
+}  // namespace
+
+bool HostFileSystem::ResolveExisting(std::string_view dosName, std::string& hostPath,
+                                     std::string& message) {
+  const std::string path = InFolder(CurrentFolder_, dosName);
+  auto fail = [&](const std::string& reason) {
+    message = std::string(dosName) + " (host path " + path + "): " + reason;
+    return false;
+  };
+  if (std::string why = WhyWindowsRefusesName(dosName); !why.empty()) {
+    message = std::move(why);
+    return false;
+  }
+  if (dosName.empty()) return fail("no file name");
+  if (!Exists(AttributesOf(path))) {
+    const std::string folder = FolderOf(path);
+    if (!folder.empty() && !IsFolder(AttributesOf(folder))) {
+      return fail("folder " + folder + " not found");
+    }
+    return fail("not found");
+  }
+  hostPath = path;
+  return true;
+}
+
+bool HostFileSystem::ResolveForWrite(std::string_view dosName, std::string& hostPath,
+                                     std::string& message) {
+  const std::string path = InFolder(CurrentFolder_, dosName);
+  auto fail = [&](const std::string& reason) {
+    message = std::string(dosName) + " (host path " + path + "): " + reason;
+    return false;
+  };
+  if (std::string why = WhyWindowsRefusesName(dosName); !why.empty()) {
+    message = std::move(why);
+    return false;
+  }
+  if (NameOf(path).empty()) return fail("no file name");
+  const std::string folder = FolderOf(path);
+  if (!folder.empty() && !IsFolder(AttributesOf(folder))) {
+    return fail("folder " + folder + " not found");
+  }
+  const DWORD attributes = AttributesOf(path);
+  if (IsFolder(attributes)) return fail("it is a folder");
+  hostPath = Exists(attributes) ? AsStored(path) : path;
+  return true;
+}
+
+EntryKind HostFileSystem::KindOf(const std::string& hostPath) {
+  const DWORD attributes = AttributesOf(hostPath);
+  if (!Exists(attributes)) return EntryKind::None;
+  return IsFolder(attributes) ? EntryKind::Folder : EntryKind::File;
+}
+
+std::vector<std::string> HostFileSystem::NamesIn(const std::string& hostFolder) {
+  std::vector<std::string> names;
+  WIN32_FIND_DATAW found;
+  const std::string pattern = (hostFolder.empty() ? std::string(".") : hostFolder) + "\\*";
+  const HANDLE search = FindFirstFileW(Wide(pattern).c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) return names;
+  do {
+    const std::string name = Narrow(found.cFileName, static_cast<int>(wcslen(found.cFileName)));
+    if (name != "." && name != "..") names.push_back(name);
+  } while (FindNextFileW(search, &found));
+  FindClose(search);
+  return names;
+}
+
+FileInfo HostFileSystem::Stat(const std::string& hostPath) {
+  FileInfo info;
+  const DWORD attributes = AttributesOf(hostPath);
+  if (!Exists(attributes)) return info;
+  info.Exists = true;
+  info.IsFolder = IsFolder(attributes);
+  info.OwnerWritable = (attributes & FILE_ATTRIBUTE_READONLY) == 0;
+  return info;
+}
+
+std::unique_ptr<InputFile> HostFileSystem::OpenRead(const std::string& hostPath,
+                                                    std::string& message) {
+  auto fail = [&](const std::string& reason) {
+    message = "Cannot read " + hostPath + ": " + reason + ".";
+    return nullptr;
+  };
+  const DWORD attributes = AttributesOf(hostPath);
+  if (!Exists(attributes)) return fail("no such file");
+  if (IsFolder(attributes)) return fail("it is a folder");
+  // The board may have the file open while it runs: share every access.
+  const HANDLE file =
+      CreateFileW(Wide(hostPath).c_str(), GENERIC_READ,
+                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                  FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+  if (file == INVALID_HANDLE_VALUE) {
+    const DWORD error = GetLastError();
+    return fail(error == ERROR_ACCESS_DENIED ? "no permission to read it" : ErrorText(error));
+  }
+  return std::make_unique<WindowsInput>(file);
+}
+
+bool HostFileSystem::ReplaceFile(const std::string& hostPath, std::span<const std::uint8_t> bytes,
+                                 std::string& message) {
+  auto fail = [&](const std::string& reason) {
+    message = "Cannot write " + hostPath + ": " + reason + ".";
+    return false;
+  };
+  int keep = -1;
+  const DWORD attributes = AttributesOf(hostPath);
+  if (Exists(attributes)) {
+    if (IsFolder(attributes)) return fail("it is a folder");
+    // MoveFileExW would refuse it anyway; the sysop's read-only setting is the reason to give.
+    if ((attributes & FILE_ATTRIBUTE_READONLY) != 0) return fail("it is read-only");
+    keep = static_cast<int>(attributes & KeptAttributes);
+  }
+  const std::string folder = FolderOf(hostPath);
+  if (!folder.empty() && !IsFolder(AttributesOf(folder))) {
+    return fail("its folder " + folder + " does not exist");
+  }
+
+  FileOps::Handle handle = -1;
+  std::string tempPath;
+  std::string reason;
+  const std::string where = folder.empty() ? std::string(".") : folder;
+  if (!Ops_.CreateTemp(hostPath, keep, handle, tempPath, reason)) {
+    return fail("no temporary file could be made in " + where + " (" + reason + ")");
+  }
+  bool written = Ops_.Write(handle, bytes, reason) && Ops_.Sync(handle, reason);
+  std::string closeReason;
+  const bool closed = Ops_.Close(handle, closeReason);
+  if (written && !closed) {
+    written = false;
+    reason = closeReason;
+  }
+  if (!written) {
+    Ops_.Remove(tempPath);
+    return fail("the write failed (" + reason + "); the old file is unchanged");
+  }
+  if (!Ops_.Rename(tempPath, hostPath, reason)) {
+    Ops_.Remove(tempPath);
+    return fail("the rename failed (" + reason + "); the old file is unchanged");
+  }
+  return true;
+}

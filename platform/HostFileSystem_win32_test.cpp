@@ -1,0 +1,161 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "platform/HostFileSystem.h"
+#include "testing/TempFolder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::span<const std::uint8_t> AsBytes(std::string_view text) {
+  return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
+}
+
+// A fresh folder that plays the current folder.
+class WindowsFolder : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Root = NewTempFolder("rankora-win");
+    Current = Root.string();
+  }
+  void TearDown() override {
+    for (const auto& entry : fs::recursive_directory_iterator(Root)) {
+      fs::permissions(entry.path(), fs::perms::owner_write, fs::perm_options::add);
+    }
+    fs::remove_all(Root);
+  }
+  static void Put(const fs::path& path, const std::string& bytes) {
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << bytes;
+  }
+  static std::string Get(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+  }
+  /// The names in a folder as UTF-16, the way Windows stores them.
+  static std::vector<std::wstring> NamesIn(const fs::path& folder) {
+    std::vector<std::wstring> names;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+      names.push_back(entry.path().filename().wstring());
+    }
+    return names;
+  }
+
+  fs::path Root;
+  std::string Current;
+};
+
+TEST_F(WindowsFolder, DosNamesAreWindowsPathsAsTheyStand) {
+  Put(Root / "DATA" / "USERS.DAT", "users");
+  HostFileSystem files(Current);
+  struct Case {
+    std::string DosName;
+    std::string Host;
+  };
+  const std::vector<Case> cases = {
+      {"DATA\\USERS.DAT", Current + "\\DATA\\USERS.DAT"},
+      {"data\\users.dat", Current + "\\data\\users.dat"},  // Windows itself ignores the case
+      {"DATA/USERS.DAT", Current + "\\DATA/USERS.DAT"},
+      {Current + "\\DATA\\USERS.DAT", Current + "\\DATA\\USERS.DAT"},
+  };
+  for (const Case& c : cases) {
+    std::string host, message;
+    ASSERT_TRUE(files.ResolveExisting(c.DosName, host, message)) << c.DosName << ": " << message;
+    EXPECT_EQ(host, c.Host);
+    std::string bytes;
+    ASSERT_TRUE(ReadFileStart(files, host, 100, bytes, message)) << message;
+    EXPECT_EQ(bytes, "users");
+  }
+  std::string host, message;
+  EXPECT_FALSE(files.ResolveExisting("DATA\\NONE.DAT", host, message));
+  EXPECT_EQ(message,
+            "DATA\\NONE.DAT (host path " + Current + "\\DATA\\NONE.DAT): not found");
+  EXPECT_FALSE(files.ResolveForWrite("MISC\\B.MSG", host, message));
+  EXPECT_EQ(message, "MISC\\B.MSG (host path " + Current + "\\MISC\\B.MSG): folder " + Current +
+                         "\\MISC not found");
+}
+
+TEST_F(WindowsFolder, CodePage437NamesOpenTheFileOfThoseLetters) {
+  HostFileSystem files(Current);
+  // 0x82 is e acute and 0x81 u diaeresis in code page 437.
+  const std::string dosName = "R\x82SUM\x82 \x81.MSG";
+  std::string host, message;
+  ASSERT_TRUE(files.ResolveForWrite(dosName, host, message)) << message;
+  ASSERT_TRUE(files.ReplaceFile(host, AsBytes("@7"), message)) << message;
+  EXPECT_EQ(NamesIn(Root), std::vector<std::wstring>{L"R\u00e9SUM\u00e9 \u00fc.MSG"});
+  EXPECT_EQ(Get(Root / L"R\u00e9SUM\u00e9 \u00fc.MSG"), "@7");
+  ASSERT_TRUE(files.ResolveExisting(dosName, host, message)) << message;
+  std::string bytes;
+  ASSERT_TRUE(ReadFileStart(files, host, 10, bytes, message)) << message;
+  EXPECT_EQ(bytes, "@7");
+}
+
+TEST_F(WindowsFolder, ReplaceKeepsTheNameAsStoredAndLeavesNoTemporaryFile) {
+  HostFileSystem files(Current);
+  Put(Root / "rankora.cfg", "old");
+  std::string host, message;
+  ASSERT_TRUE(files.ResolveForWrite("RANKORA.CFG", host, message)) << message;
+  EXPECT_EQ(host, Current + "\\rankora.cfg");
+  ASSERT_TRUE(files.ReplaceFile(host, AsBytes("new settings"), message)) << message;
+  EXPECT_EQ(NamesIn(Root), std::vector<std::wstring>{L"rankora.cfg"});
+  EXPECT_EQ(Get(Root / "rankora.cfg"), "new settings");
+}
+
+TEST_F(WindowsFolder, TheReadOnlyAttributeKeepsAFile) {
+  HostFileSystem files(Current);
+  const fs::path target = Root / "RANKORA.CFG";
+  Put(target, "keep");
+  fs::permissions(target, fs::perms::all & ~fs::perms::owner_write & ~fs::perms::group_write &
+                              ~fs::perms::others_write);
+  std::string message;
+  EXPECT_FALSE(files.Stat(target.string()).OwnerWritable);
+  EXPECT_FALSE(files.ReplaceFile(target.string(), AsBytes("lost"), message));
+  EXPECT_EQ(message, "Cannot write " + target.string() + ": it is read-only.");
+  EXPECT_EQ(Get(target), "keep");
+  EXPECT_EQ(NamesIn(Root), std::vector<std::wstring>{L"RANKORA.CFG"});
+  // Still read as usual.
+  std::string bytes;
+  EXPECT_TRUE(ReadFileStart(files, target.string(), 10, bytes, message)) << message;
+  EXPECT_EQ(bytes, "keep");
+}
+
+TEST_F(WindowsFolder, NamesWindowsRefusesAreNeverOpened) {
+  fs::create_directory(Root / "MISC");
+  HostFileSystem files(Current);
+  const std::vector<std::string> names = {"MISC\\NUL.MSG", "MISC\\CON.MSG", "MISC\\AUX",
+                                          "MISC\\A?B.MSG", "MISC\\A*.MSG", "MISC\\A:B.MSG",
+                                          "COM1"};
+  for (const std::string& name : names) {
+    std::string host = "untouched", message;
+    EXPECT_FALSE(files.ResolveForWrite(name, host, message)) << name;
+    EXPECT_EQ(message.rfind(name + ": ", 0), 0u) << message;
+    EXPECT_EQ(host, "untouched");
+    EXPECT_FALSE(files.ResolveExisting(name, host, message)) << name;
+  }
+  EXPECT_TRUE(NamesIn(Root / "MISC").empty());
+}
+
+TEST_F(WindowsFolder, OpenReadSaysWhyAFileCannotBeRead) {
+  HostFileSystem files(Current);
+  struct Case {
+    std::string Path;
+    std::string Reason;
+  };
+  const Case cases[] = {
+      {Current, "it is a folder"},
+      {Current + "\\NONE.DAT", "no such file"},
+  };
+  for (const Case& c : cases) {
+    std::string message;
+    EXPECT_EQ(files.OpenRead(c.Path, message), nullptr) << c.Path;
+    EXPECT_EQ(message, "Cannot read " + c.Path + ": " + c.Reason + ".");
+  }
+}
+
+}  // namespace
