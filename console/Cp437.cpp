@@ -70,6 +70,8 @@ constexpr std::array<Alias, 4> Aliases = {{
 
 }  // namespace
 
+char32_t Cp437ToCodePoint(std::uint8_t byte) { return CodePoints[byte]; }
+
 std::string_view Cp437ToUtf8(std::uint8_t byte) {
   const Utf8Glyph& g = Glyphs[byte];
   return std::string_view(g.Bytes.data(), g.Size);

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string_view>
 
+/// The glyph of a byte as a Unicode character (all of them lie in the Basic Multilingual Plane).
+char32_t Cp437ToCodePoint(std::uint8_t byte);
 /// The UTF-8 form of the glyph of a byte: 0xAF gives "»", 0x01 gives "☺".
 std::string_view Cp437ToUtf8(std::uint8_t byte);
 /// The byte whose glyph is this character, or -1 when code page 437 has none. Characters below

@@ -27,6 +27,16 @@ TEST(Cp437, GlyphsOfTheBytesTheScreensUse) {
   }
 }
 
+TEST(Cp437, CodePointsAreTheGlyphsAndLeadBackToTheirByte) {
+  EXPECT_EQ(Cp437ToCodePoint(0xDB), U'\u2588');
+  EXPECT_EQ(Cp437ToCodePoint(0x00), U' ');
+  for (int b = 1; b < 256; ++b) {
+    const char32_t cp = Cp437ToCodePoint(static_cast<std::uint8_t>(b));
+    EXPECT_LT(cp, 0x10000u) << b;  // one UTF-16 unit: a console cell holds one
+    EXPECT_EQ(Cp437FromCodePoint(cp), b) << b;
+  }
+}
+
 TEST(Cp437, TypedCharactersWithoutAByte) {
   EXPECT_EQ(Cp437FromCodePoint(0x20AC), -1);  // euro sign
   EXPECT_EQ(Cp437FromCodePoint(0x1F600), -1);

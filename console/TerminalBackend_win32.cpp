@@ -1,0 +1,361 @@
+// The console back end on a Windows console. A cell's PC attribute is the console's own
+// attribute (bit 7, blink, shows as a bright background, as the console shows it), so the model
+// goes to the console as CHAR_INFO cells with WriteConsoleOutputW, each code page 437 byte as its
+// Unicode glyph; only the rectangle that changed is written. The editor draws in an 80x25 screen
+// buffer of its own, so the user's console comes back as it was. Keys come from
+// ReadConsoleInputW and go back to code page 437.
+//
+// Ends of the program map to the exit codes of the POSIX build: Ctrl-C and Ctrl-Break 130
+// (SIGINT), closing the console window 129 (SIGHUP), log-off and shut-down 143 (SIGTERM). On each
+// the console is restored (input modes, the user's screen buffer) and nothing is saved.
+//
+// Standard input or output may be redirected: keys are then read from the input's bytes, as on
+// POSIX, and output gets the plain account only, with CR LF line ends.
+#include <windows.h>
+
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "console/Cp437.h"
+#include "console/KeyDecoder.h"
+#include "console/TerminalBackend.h"
+
+namespace {
+
+constexpr unsigned char CtrlC = 3;
+constexpr int ExitInterrupted = 130;
+constexpr int ExitHungUp = 129;
+constexpr int ExitTerminated = 143;
+constexpr int NoKey = -2;  // an input event that is no key press
+
+// What a control handler (which Windows runs on a thread of its own) or the exit hook needs to
+// put the console back: the one piece of process-wide state; only the back end below writes it.
+struct ConsoleRestore {
+  HANDLE Input = INVALID_HANDLE_VALUE;
+  HANDLE UserBuffer = INVALID_HANDLE_VALUE;  // the screen buffer active at start
+  HANDLE OwnBuffer = INVALID_HANDLE_VALUE;   // the editor's, while it is active
+  DWORD SavedInputMode = 0;
+  bool InputModeChanged = false;
+  bool HooksInstalled = false;
+};
+ConsoleRestore Restore;
+CRITICAL_SECTION RestoreLock;
+
+void RestoreConsole() {
+  EnterCriticalSection(&RestoreLock);
+  if (Restore.InputModeChanged) {
+    SetConsoleMode(Restore.Input, Restore.SavedInputMode);
+    Restore.InputModeChanged = false;
+  }
+  if (Restore.OwnBuffer != INVALID_HANDLE_VALUE) {
+    SetConsoleActiveScreenBuffer(Restore.UserBuffer);
+    CloseHandle(Restore.OwnBuffer);
+    Restore.OwnBuffer = INVALID_HANDLE_VALUE;
+  }
+  LeaveCriticalSection(&RestoreLock);
+}
+
+BOOL WINAPI OnConsoleEvent(DWORD event) {
+  int code = 0;
+  switch (event) {
+    case CTRL_C_EVENT:
+    case CTRL_BREAK_EVENT:
+      code = ExitInterrupted;
+      break;
+    case CTRL_CLOSE_EVENT:
+      code = ExitHungUp;
+      break;
+    case CTRL_LOGOFF_EVENT:
+    case CTRL_SHUTDOWN_EVENT:
+      code = ExitTerminated;
+      break;
+    default:
+      return FALSE;
+  }
+  RestoreConsole();
+  ExitProcess(static_cast<UINT>(code));
+}
+
+extern "C" void RestoreAtExit() { RestoreConsole(); }
+
+void InstallHooks() {
+  if (Restore.HooksInstalled) return;
+  Restore.HooksInstalled = true;
+  InitializeCriticalSection(&RestoreLock);
+  std::atexit(RestoreAtExit);
+  SetConsoleCtrlHandler(OnConsoleEvent, TRUE);
+}
+
+bool IsConsole(HANDLE handle) {
+  DWORD mode = 0;
+  return handle != INVALID_HANDLE_VALUE && handle != nullptr && GetConsoleMode(handle, &mode);
+}
+
+void WriteBytes(HANDLE handle, const std::string& bytes) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    DWORD put = 0;
+    if (!WriteFile(handle, bytes.data() + done, static_cast<DWORD>(bytes.size() - done), &put,
+                   nullptr) ||
+        put == 0) {
+      return;
+    }
+    done += put;
+  }
+}
+
+void WriteWide(HANDLE console, const std::wstring& text) {
+  DWORD put = 0;
+  WriteConsoleW(console, text.data(), static_cast<DWORD>(text.size()), &put, nullptr);
+}
+
+/// The key a console input event gives: a code page 437 byte, KeyNoCharacter (arrows, function
+/// keys, characters code page 437 lacks), or NoKey (a release, a modifier pressed alone).
+int KeyOf(const KEY_EVENT_RECORD& key) {
+  const wchar_t unit = key.uChar.UnicodeChar;
+  if (!key.bKeyDown) {
+    // A character typed as Alt and digits on the number pad arrives when Alt is let go.
+    return key.wVirtualKeyCode == VK_MENU && unit != 0 ? Cp437FromCodePoint(unit) : NoKey;
+  }
+  if (unit != 0) {
+    if (unit >= 0xD800 && unit <= 0xDFFF) return KeyNoCharacter;  // outside code page 437
+    const int byte = Cp437FromCodePoint(unit);
+    return byte < 0 ? KeyNoCharacter : byte;
+  }
+  switch (key.wVirtualKeyCode) {
+    case VK_SHIFT: case VK_CONTROL: case VK_MENU: case VK_CAPITAL: case VK_NUMLOCK:
+    case VK_SCROLL: case VK_LSHIFT: case VK_RSHIFT: case VK_LCONTROL: case VK_RCONTROL:
+    case VK_LMENU: case VK_RMENU: case VK_LWIN: case VK_RWIN: case VK_APPS:
+      return NoKey;
+    default:
+      return KeyNoCharacter;
+  }
+}
+
+class WindowsConsoleBackend final : public ConsoleBackend {
+ public:
+  WindowsConsoleBackend()
+      : Input_(GetStdHandle(STD_INPUT_HANDLE)),
+        Output_(GetStdHandle(STD_OUTPUT_HANDLE)),
+        InputIsConsole_(IsConsole(Input_)),
+        OutputIsConsole_(IsConsole(Output_)) {
+    InstallHooks();
+    Restore.Input = Input_;
+    Restore.UserBuffer = Output_;
+  }
+  ~WindowsConsoleBackend() override { Finish(); }
+
+  std::uint8_t StartAttribute() override;
+  void WritePlain(std::string_view bytes) override;
+  void Present(const ScreenPage& screen, int cursorColumn, int cursorRow) override;
+  int ReadKey() override;
+  void Beep() override;
+  void UseAlternateScreen() override;
+  void Finish() override;
+  bool ShowsScreen() const override { return OutputIsConsole_; }
+
+ private:
+  HANDLE Drawn() const {
+    return Restore.OwnBuffer != INVALID_HANDLE_VALUE ? Restore.OwnBuffer : Output_;
+  }
+  /// The console cell of the screen's top left corner: the window's, in the user's buffer.
+  COORD Origin();
+  void EnterKeyMode();
+  int ReadConsoleKey();
+  int ReadPipedKey();
+
+  const HANDLE Input_;
+  const HANDLE Output_;
+  const bool InputIsConsole_;
+  const bool OutputIsConsole_;
+  std::optional<ScreenPage> Shown_;  // what the console shows, once a present has drawn it
+  std::optional<COORD> Origin_;
+  KeyDecoder Decoder_;
+  std::vector<int> Pending_;  // keys of one event still to hand out (a held key repeats)
+  bool InputEnded_ = false;
+};
+
+std::uint8_t WindowsConsoleBackend::StartAttribute() {
+  CONSOLE_SCREEN_BUFFER_INFO info;
+  if (!OutputIsConsole_ || !GetConsoleScreenBufferInfo(Output_, &info)) return 7;
+  // The console's attribute is the PC attribute; its bit 7 is a bright background, not blink.
+  return static_cast<std::uint8_t>(info.wAttributes & 0x7F);
+}
+
+void WindowsConsoleBackend::WritePlain(std::string_view bytes) {
+  if (OutputIsConsole_) {
+    // The console acts on CR, LF, BEL and BS itself; every other byte is its glyph.
+    std::wstring text;
+    for (char c : bytes) {
+      const auto byte = static_cast<std::uint8_t>(c);
+      const bool control = byte == '\r' || byte == '\n' || byte == '\a' || byte == '\b';
+      text.push_back(static_cast<wchar_t>(control ? byte : Cp437ToCodePoint(byte)));
+    }
+    WriteWide(Output_, text);
+    return;
+  }
+  std::string out;
+  for (char c : bytes) {
+    const auto byte = static_cast<std::uint8_t>(c);
+    if (byte == '\n') {
+      out += "\r\n";
+    } else if (byte != '\r' && byte != '\a' && byte != '\b') {
+      out += Cp437ToUtf8(byte);
+    }
+  }
+  WriteBytes(Output_, out);
+}
+
+COORD WindowsConsoleBackend::Origin() {
+  if (Origin_) return *Origin_;
+  COORD origin{0, 0};
+  CONSOLE_SCREEN_BUFFER_INFO info;
+  if (Drawn() == Output_ && GetConsoleScreenBufferInfo(Output_, &info)) {
+    origin = {info.srWindow.Left, info.srWindow.Top};
+  }
+  Origin_ = origin;
+  return origin;
+}
+
+void WindowsConsoleBackend::Present(const ScreenPage& screen, int cursorColumn, int cursorRow) {
+  if (!OutputIsConsole_) return;
+  const HANDLE target = Drawn();
+  const COORD origin = Origin();
+  // The rectangle of the cells that differ from what is shown; all of them the first time.
+  int top = ScreenRows, bottom = -1, left = ScreenColumns, right = -1;
+  for (int row = 1; row <= ScreenRows; ++row) {
+    for (int column = 1; column <= ScreenColumns; ++column) {
+      if (Shown_ && Shown_->Char(row, column) == screen.Char(row, column) &&
+          Shown_->Attr(row, column) == screen.Attr(row, column)) {
+        continue;
+      }
+      top = std::min(top, row - 1);
+      bottom = std::max(bottom, row - 1);
+      left = std::min(left, column - 1);
+      right = std::max(right, column - 1);
+    }
+  }
+  if (bottom >= 0) {
+    const int width = right - left + 1;
+    const int height = bottom - top + 1;
+    std::vector<CHAR_INFO> cells(static_cast<std::size_t>(width * height));
+    for (int y = 0; y < height; ++y) {
+      for (int x = 0; x < width; ++x) {
+        CHAR_INFO& cell = cells[static_cast<std::size_t>(y * width + x)];
+        cell.Char.UnicodeChar =
+            static_cast<wchar_t>(Cp437ToCodePoint(screen.Char(top + y + 1, left + x + 1)));
+        cell.Attributes = screen.Attr(top + y + 1, left + x + 1);
+      }
+    }
+    SMALL_RECT region{static_cast<SHORT>(origin.X + left), static_cast<SHORT>(origin.Y + top),
+                      static_cast<SHORT>(origin.X + right), static_cast<SHORT>(origin.Y + bottom)};
+    WriteConsoleOutputW(target, cells.data(),
+                        COORD{static_cast<SHORT>(width), static_cast<SHORT>(height)}, COORD{0, 0},
+                        &region);
+    Shown_ = screen;
+  }
+  CONSOLE_CURSOR_INFO cursor{25, TRUE};
+  SetConsoleCursorInfo(target, &cursor);
+  SetConsoleCursorPosition(target, COORD{static_cast<SHORT>(origin.X + cursorColumn - 1),
+                                         static_cast<SHORT>(origin.Y + cursorRow - 1)});
+}
+
+void WindowsConsoleBackend::EnterKeyMode() {
+  if (!InputIsConsole_ || Restore.InputModeChanged) return;
+  DWORD mode = 0;
+  if (!GetConsoleMode(Input_, &mode)) return;
+  EnterCriticalSection(&RestoreLock);
+  Restore.SavedInputMode = mode;
+  Restore.InputModeChanged = true;
+  LeaveCriticalSection(&RestoreLock);
+  // Keys one by one, unechoed; Ctrl-C arrives as a key that ReadKey acts on, so it ends this
+  // program alone, not the batch file that started it. Extended flags keep their setting.
+  SetConsoleMode(Input_, mode & ENABLE_EXTENDED_FLAGS);
+}
+
+int WindowsConsoleBackend::ReadConsoleKey() {
+  for (;;) {
+    if (!Pending_.empty()) {
+      const int key = Pending_.front();
+      Pending_.erase(Pending_.begin());
+      return key;
+    }
+    INPUT_RECORD record;
+    DWORD count = 0;
+    if (!ReadConsoleInputW(Input_, &record, 1, &count)) return KeyEndOfInput;
+    if (count == 0 || record.EventType != KEY_EVENT) continue;
+    const KEY_EVENT_RECORD& event = record.Event.KeyEvent;
+    const int key = KeyOf(event);
+    if (key == NoKey) continue;
+    if (key == CtrlC) {
+      // Ctrl-C ends the program at once, saving nothing.
+      RestoreConsole();
+      ExitProcess(ExitInterrupted);
+    }
+    const int repeat = event.bKeyDown && event.wRepeatCount > 1 ? event.wRepeatCount : 1;
+    Pending_.assign(static_cast<std::size_t>(repeat), key);
+  }
+}
+
+int WindowsConsoleBackend::ReadPipedKey() {
+  for (;;) {
+    if (std::optional<int> key = Decoder_.Next(false)) return *key;
+    // A pipe gives whole writes: bytes held now are a key cut short, taken as it stands.
+    if (InputEnded_ || Decoder_.HasPending()) {
+      if (std::optional<int> key = Decoder_.Next(true)) return *key;
+      if (InputEnded_) return KeyEndOfInput;
+    }
+    char buffer[256];
+    DWORD got = 0;
+    if (!ReadFile(Input_, buffer, sizeof buffer, &got, nullptr) || got == 0) {
+      InputEnded_ = true;
+      continue;
+    }
+    Decoder_.Push(std::string_view(buffer, got));
+  }
+}
+
+int WindowsConsoleBackend::ReadKey() {
+  if (!InputIsConsole_) return ReadPipedKey();
+  EnterKeyMode();
+  return ReadConsoleKey();
+}
+
+void WindowsConsoleBackend::Beep() {
+  if (OutputIsConsole_) WriteWide(Drawn(), L"\a");
+}
+
+void WindowsConsoleBackend::UseAlternateScreen() {
+  if (!OutputIsConsole_ || Restore.OwnBuffer != INVALID_HANDLE_VALUE) return;
+  const HANDLE own =
+      CreateConsoleScreenBuffer(GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                nullptr, CONSOLE_TEXTMODE_BUFFER, nullptr);
+  if (own == INVALID_HANDLE_VALUE) return;
+  // 80x25: the window first, since it may never be larger than its buffer.
+  SMALL_RECT window{0, 0, ScreenColumns - 1, ScreenRows - 1};
+  SetConsoleWindowInfo(own, TRUE, &window);
+  SetConsoleScreenBufferSize(own, COORD{ScreenColumns, ScreenRows});
+  SetConsoleWindowInfo(own, TRUE, &window);
+  EnterCriticalSection(&RestoreLock);
+  Restore.OwnBuffer = own;
+  LeaveCriticalSection(&RestoreLock);
+  SetConsoleActiveScreenBuffer(own);
+  Shown_.reset();  // a fresh buffer: the next present draws it whole
+  Origin_ = COORD{0, 0};
+}
+
+void WindowsConsoleBackend::Finish() {
+  if (Restore.OwnBuffer != INVALID_HANDLE_VALUE) {
+    Shown_.reset();
+    Origin_.reset();
+  }
+  RestoreConsole();
+}
+
+}  // namespace
+
+std::unique_ptr<ConsoleBackend> MakeTerminalBackend() {
+  return std::make_unique<WindowsConsoleBackend>();
+}
