@@ -1,0 +1,108 @@
+#!/usr/bin/env bash
+# The editor of the Windows program under wine in a real terminal (tmux, 80x25; wine's console
+# draws into it), against the Linux build in the same terminal: the main menu's text stands in the
+# same cells, bulletin 2 switched off and Q save the same RANKORA.CFG, and Ctrl-C ends with exit
+# code 130 and saves nothing.
+#   editor-in-tmux.sh WINE_RUNNER WINDOWS_BUILD LINUX_BUILD
+# Exit code 77 (skipped) without tmux or without the Linux build.
+set -euo pipefail
+read -r -a wine <<<"$1"
+windows="$(realpath "$2")"
+linux="$(realpath -m "$3")"
+if ! command -v tmux >/dev/null 2>&1; then
+  echo "skipped: tmux is not installed"
+  exit 77
+fi
+if [ ! -x "$linux/app/rankora" ] || [ ! -x "$linux/tools/rankora-sampleboard" ]; then
+  echo "skipped: no Linux build in $linux (cmake --workflow --preset default makes it)"
+  exit 77
+fi
+
+work="$(mktemp -d "${TMPDIR:-/tmp}/rankora-tmux-XXXXXX")"
+socket="$work/tmux.sock"
+trap 'tmux -S "$socket" kill-server >/dev/null 2>&1 || true; rm -rf "$work"' EXIT
+failures=0
+fail() {
+  echo "FAIL [$side]: $*"
+  failures=$((failures + 1))
+}
+
+"$linux/tools/rankora-sampleboard" "$work/board" >/dev/null
+
+# start NAME FOLDER COMMAND...: a session of its own running the command in the folder; its exit
+# code goes to FOLDER.exit-code.
+start() {
+  local name="$1" folder="$2"
+  shift 2
+  local command="cd $(printf '%q' "$folder") &&"
+  for word in "$@"; do command+=" $(printf '%q' "$word")"; done
+  command+="; echo \$? > $(printf '%q' "$folder.exit-code"); sleep 60"
+  tmux -u -S "$socket" new-session -d -s "$name" -x 80 -y 25 "$command"
+}
+screen() { tmux -S "$socket" capture-pane -p -t "$1"; }
+# wait_for NAME TEXT: up to 30 s for the text to show in the window.
+wait_for() {
+  for _ in $(seq 300); do
+    screen "$1" | grep -qF -- "$2" && return 0
+    sleep 0.1
+  done
+  fail "'$2' never showed; the screen was:"
+  screen "$1"
+  return 1
+}
+# wait_exit FOLDER: up to 30 s for the program to end; prints its exit code.
+wait_exit() {
+  for _ in $(seq 300); do
+    [ -s "$1.exit-code" ] && { cat "$1.exit-code"; return 0; }
+    sleep 0.1
+  done
+  echo "none"
+}
+keys() { tmux -S "$socket" send-keys -t "$1" "${@:2}"; }
+
+declare -A menu=() saved=()
+for side in linux windows; do
+  if [ "$side" = linux ]; then program=("$linux/app/rankora"); else program=("${wine[@]}" "$windows/app/rankora.exe"); fi
+
+  # Bulletin 2 off, then Q: saved.
+  folder="$work/$side-quit"
+  cp -r "$work/board" "$folder"
+  start "$side-quit" "$folder" "${program[@]}" /C
+  if wait_for "$side-quit" "Enter your choice"; then
+    menu[$side]="$(screen "$side-quit")"
+    keys "$side-quit" 2
+    wait_for "$side-quit" "Activate this Bulletin" || true
+    keys "$side-quit" n
+    wait_for "$side-quit" "[2]  No" || true
+    keys "$side-quit" q
+  fi
+  code="$(wait_exit "$folder")"
+  [ "$code" = 0 ] || fail "Q ended with exit code $code, not 0"
+  saved[$side]="$folder/RANKORA.CFG"
+  cmp -s "$folder/RANKORA.CFG" "$work/board/RANKORA.CFG" && fail "Q saved no change"
+
+  # The same change, then Ctrl-C: nothing saved.
+  folder="$work/$side-interrupt"
+  cp -r "$work/board" "$folder"
+  start "$side-interrupt" "$folder" "${program[@]}" /C
+  if wait_for "$side-interrupt" "Enter your choice"; then
+    keys "$side-interrupt" 2
+    wait_for "$side-interrupt" "Activate this Bulletin" || true
+    keys "$side-interrupt" n
+    wait_for "$side-interrupt" "[2]  No" || true
+    keys "$side-interrupt" C-c
+  fi
+  code="$(wait_exit "$folder")"
+  [ "$code" = 130 ] || fail "Ctrl-C ended with exit code $code, not 130"
+  cmp -s "$folder/RANKORA.CFG" "$work/board/RANKORA.CFG" || fail "Ctrl-C changed RANKORA.CFG"
+  [ "$(ls "$folder")" = "$(ls "$work/board")" ] || fail "Ctrl-C left files: $(ls "$folder")"
+done
+
+side=both
+if [ "${menu[linux]-}" != "${menu[windows]-}" ]; then
+  fail "the main menus differ"
+  diff <(echo "${menu[linux]-}") <(echo "${menu[windows]-}") || true
+fi
+cmp "${saved[linux]}" "${saved[windows]}" || fail "the saved RANKORA.CFG files differ"
+[ "$failures" = 0 ] && echo "ok: same main menu, same RANKORA.CFG after Q, Ctrl-C 130 with nothing saved"
+exit $((failures > 0))
