@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "console/Cp437.h"
+#include "console/ConsoleCells_win32.h"
 #include "console/KeyDecoder.h"
 #include "console/TerminalBackend.h"
 
@@ -28,7 +28,6 @@ constexpr unsigned char CtrlC = 3;
 constexpr int ExitInterrupted = 130;
 constexpr int ExitHungUp = 129;
 constexpr int ExitTerminated = 143;
-constexpr int NoKey = -2;  // an input event that is no key press
 
 // What a control handler (which Windows runs on a thread of its own) or the exit hook needs to
 // put the console back: the one piece of process-wide state; only the back end below writes it.
@@ -111,29 +110,6 @@ void WriteWide(HANDLE console, const std::wstring& text) {
   WriteConsoleW(console, text.data(), static_cast<DWORD>(text.size()), &put, nullptr);
 }
 
-/// The key a console input event gives: a code page 437 byte, KeyNoCharacter (arrows, function
-/// keys, characters code page 437 lacks), or NoKey (a release, a modifier pressed alone).
-int KeyOf(const KEY_EVENT_RECORD& key) {
-  const wchar_t unit = key.uChar.UnicodeChar;
-  if (!key.bKeyDown) {
-    // A character typed as Alt and digits on the number pad arrives when Alt is let go.
-    return key.wVirtualKeyCode == VK_MENU && unit != 0 ? Cp437FromCodePoint(unit) : NoKey;
-  }
-  if (unit != 0) {
-    if (unit >= 0xD800 && unit <= 0xDFFF) return KeyNoCharacter;  // outside code page 437
-    const int byte = Cp437FromCodePoint(unit);
-    return byte < 0 ? KeyNoCharacter : byte;
-  }
-  switch (key.wVirtualKeyCode) {
-    case VK_SHIFT: case VK_CONTROL: case VK_MENU: case VK_CAPITAL: case VK_NUMLOCK:
-    case VK_SCROLL: case VK_LSHIFT: case VK_RSHIFT: case VK_LCONTROL: case VK_RCONTROL:
-    case VK_LMENU: case VK_RMENU: case VK_LWIN: case VK_RWIN: case VK_APPS:
-      return NoKey;
-    default:
-      return KeyNoCharacter;
-  }
-}
-
 class WindowsConsoleBackend final : public ConsoleBackend {
  public:
   WindowsConsoleBackend()
@@ -186,26 +162,10 @@ std::uint8_t WindowsConsoleBackend::StartAttribute() {
 
 void WindowsConsoleBackend::WritePlain(std::string_view bytes) {
   if (OutputIsConsole_) {
-    // The console acts on CR, LF, BEL and BS itself; every other byte is its glyph.
-    std::wstring text;
-    for (char c : bytes) {
-      const auto byte = static_cast<std::uint8_t>(c);
-      const bool control = byte == '\r' || byte == '\n' || byte == '\a' || byte == '\b';
-      text.push_back(static_cast<wchar_t>(control ? byte : Cp437ToCodePoint(byte)));
-    }
-    WriteWide(Output_, text);
-    return;
+    WriteWide(Output_, ConsoleText(bytes));
+  } else {
+    WriteBytes(Output_, RedirectedText(bytes));
   }
-  std::string out;
-  for (char c : bytes) {
-    const auto byte = static_cast<std::uint8_t>(c);
-    if (byte == '\n') {
-      out += "\r\n";
-    } else if (byte != '\r' && byte != '\a' && byte != '\b') {
-      out += Cp437ToUtf8(byte);
-    }
-  }
-  WriteBytes(Output_, out);
 }
 
 COORD WindowsConsoleBackend::Origin() {
@@ -223,37 +183,15 @@ void WindowsConsoleBackend::Present(const ScreenPage& screen, int cursorColumn, 
   if (!OutputIsConsole_) return;
   const HANDLE target = Drawn();
   const COORD origin = Origin();
-  // The rectangle of the cells that differ from what is shown; all of them the first time.
-  int top = ScreenRows, bottom = -1, left = ScreenColumns, right = -1;
-  for (int row = 1; row <= ScreenRows; ++row) {
-    for (int column = 1; column <= ScreenColumns; ++column) {
-      if (Shown_ && Shown_->Char(row, column) == screen.Char(row, column) &&
-          Shown_->Attr(row, column) == screen.Attr(row, column)) {
-        continue;
-      }
-      top = std::min(top, row - 1);
-      bottom = std::max(bottom, row - 1);
-      left = std::min(left, column - 1);
-      right = std::max(right, column - 1);
-    }
-  }
-  if (bottom >= 0) {
-    const int width = right - left + 1;
-    const int height = bottom - top + 1;
-    std::vector<CHAR_INFO> cells(static_cast<std::size_t>(width * height));
-    for (int y = 0; y < height; ++y) {
-      for (int x = 0; x < width; ++x) {
-        CHAR_INFO& cell = cells[static_cast<std::size_t>(y * width + x)];
-        cell.Char.UnicodeChar =
-            static_cast<wchar_t>(Cp437ToCodePoint(screen.Char(top + y + 1, left + x + 1)));
-        cell.Attributes = screen.Attr(top + y + 1, left + x + 1);
-      }
-    }
-    SMALL_RECT region{static_cast<SHORT>(origin.X + left), static_cast<SHORT>(origin.Y + top),
-                      static_cast<SHORT>(origin.X + right), static_cast<SHORT>(origin.Y + bottom)};
-    WriteConsoleOutputW(target, cells.data(),
-                        COORD{static_cast<SHORT>(width), static_cast<SHORT>(height)}, COORD{0, 0},
-                        &region);
+  if (const std::optional<CellRect> changed = ChangedCells(Shown_ ? &*Shown_ : nullptr, screen)) {
+    const std::vector<CHAR_INFO> cells = CellsOf(screen, *changed);
+    const COORD size{static_cast<SHORT>(changed->Right - changed->Left + 1),
+                     static_cast<SHORT>(changed->Bottom - changed->Top + 1)};
+    SMALL_RECT region{static_cast<SHORT>(origin.X + changed->Left),
+                      static_cast<SHORT>(origin.Y + changed->Top),
+                      static_cast<SHORT>(origin.X + changed->Right),
+                      static_cast<SHORT>(origin.Y + changed->Bottom)};
+    WriteConsoleOutputW(target, cells.data(), size, COORD{0, 0}, &region);
     Shown_ = screen;
   }
   CONSOLE_CURSOR_INFO cursor{25, TRUE};
@@ -287,7 +225,7 @@ int WindowsConsoleBackend::ReadConsoleKey() {
     if (!ReadConsoleInputW(Input_, &record, 1, &count)) return KeyEndOfInput;
     if (count == 0 || record.EventType != KEY_EVENT) continue;
     const KEY_EVENT_RECORD& event = record.Event.KeyEvent;
-    const int key = KeyOf(event);
+    const int key = KeyOfEvent(event);
     if (key == NoKey) continue;
     if (key == CtrlC) {
       // Ctrl-C ends the program at once, saving nothing.
