@@ -50,6 +50,11 @@ need test  file                command -v file
 need test  lintian             command -v lintian
 need test  chromium            command -v chromium
 need test  fonts-dejavu-core   test -f /usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf
+# The Windows build: the cross compiler, GoogleTest's sources for it, and wine to run its tests.
+need test  g++-mingw-w64-x86-64-posix  command -v x86_64-w64-mingw32-g++-posix
+need test  googletest          test -f /usr/src/googletest/CMakeLists.txt
+need test  wine64              test -x /usr/lib/wine/wine64
+need test  wine                command -v wine
 
 missing() {
   local i
