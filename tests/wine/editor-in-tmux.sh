@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# The editor of the Windows program under wine in a real terminal (tmux, 80x25; wine's console
-# draws into it), against the Linux build in the same terminal: the main menu's text stands in the
-# same cells, bulletin 2 switched off and Q save the same RANKORA.CFG, and Ctrl-C ends with exit
-# code 130 and saves nothing.
+# The Windows program under wine in a real terminal (tmux, 80x25; wine's console draws into it),
+# against the Linux build in the same terminal: the editor's main menu stands in the same cells,
+# bulletin 2 switched off and Q save the same RANKORA.CFG, and Ctrl-C ends the editor with exit
+# code 130 saving nothing; a generation run leaves the same screen. (Ctrl-C in a generation run
+# is not tried here: the POSIX test holds the run up with a pipe as USERS.DAT, which Windows
+# cannot open, and a run of the sample board is over before a key could reach it.)
 #   editor-in-tmux.sh WINE_RUNNER WINDOWS_BUILD LINUX_BUILD
 # Exit code 77 (skipped) without tmux or without the Linux build.
 set -euo pipefail
@@ -34,7 +36,8 @@ fail() {
 start() {
   local name="$1" folder="$2"
   shift 2
-  local command="cd $(printf '%q' "$folder") &&"
+  # Ctrl-C goes to the terminal's whole job: the shell that records the exit code ignores it.
+  local command="trap '' INT; cd $(printf '%q' "$folder") &&"
   for word in "$@"; do command+=" $(printf '%q' "$word")"; done
   command+="; echo \$? > $(printf '%q' "$folder.exit-code"); sleep 60"
   tmux -u -S "$socket" new-session -d -s "$name" -x 80 -y 25 "$command"
@@ -60,7 +63,7 @@ wait_exit() {
 }
 keys() { tmux -S "$socket" send-keys -t "$1" "${@:2}"; }
 
-declare -A menu=() saved=()
+declare -A menu=() saved=() finished=()
 for side in linux windows; do
   if [ "$side" = linux ]; then program=("$linux/app/rankora"); else program=("${wine[@]}" "$windows/app/rankora.exe"); fi
 
@@ -96,6 +99,14 @@ for side in linux windows; do
   [ "$code" = 130 ] || fail "Ctrl-C ended with exit code $code, not 130"
   cmp -s "$folder/RANKORA.CFG" "$work/board/RANKORA.CFG" || fail "Ctrl-C changed RANKORA.CFG"
   [ "$(ls "$folder")" = "$(ls "$work/board")" ] || fail "Ctrl-C left files: $(ls "$folder")"
+
+  # A generation run: the start-up screen with the completion line.
+  folder="$work/$side-generation"
+  cp -r "$work/board" "$folder"
+  start "$side-generation" "$folder" "${program[@]}"
+  wait_for "$side-generation" "OutPut Completed" && finished[$side]="$(screen "$side-generation")"
+  code="$(wait_exit "$folder")"
+  [ "$code" = 0 ] || fail "the generation run ended with exit code $code, not 0"
 done
 
 side=both
@@ -104,5 +115,10 @@ if [ "${menu[linux]-}" != "${menu[windows]-}" ]; then
   diff <(echo "${menu[linux]-}") <(echo "${menu[windows]-}") || true
 fi
 cmp "${saved[linux]}" "${saved[windows]}" || fail "the saved RANKORA.CFG files differ"
-[ "$failures" = 0 ] && echo "ok: same main menu, same RANKORA.CFG after Q, Ctrl-C 130 with nothing saved"
+if [ "${finished[linux]-}" != "${finished[windows]-}" ]; then
+  fail "the screens after a generation run differ"
+  diff <(echo "${finished[linux]-}") <(echo "${finished[windows]-}") || true
+fi
+[ "$failures" = 0 ] &&
+  echo "ok: same main menu, same RANKORA.CFG after Q, same screen after a run, Ctrl-C 130 saving nothing"
 exit $((failures > 0))
