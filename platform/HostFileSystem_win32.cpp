@@ -184,6 +184,14 @@ std::string InFolder(const std::string& currentFolder, std::string_view dosName)
   return path + std::string(dosName);
 }
 
+/// True, with the reason in message, for a name Windows would not take as a file's.
+bool RefusedByWindows(std::string_view dosName, std::string& message) {
+  std::string why = WhyWindowsRefusesName(dosName);
+  if (why.empty()) return false;
+  message = std::move(why);
+  return true;
+}
+
 /// The name of an existing entry as the folder spells it ("rankora.cfg" for RANKORA.CFG).
 std::string AsStored(const std::string& path) {
   WIN32_FIND_DATAW found;
@@ -200,15 +208,12 @@ std::string AsStored(const std::string& path) {
 
 bool HostFileSystem::ResolveExisting(std::string_view dosName, std::string& hostPath,
                                      std::string& message) {
+  if (RefusedByWindows(dosName, message)) return false;
   const std::string path = InFolder(CurrentFolder_, dosName);
   auto fail = [&](const std::string& reason) {
     message = std::string(dosName) + " (host path " + path + "): " + reason;
     return false;
   };
-  if (std::string why = WhyWindowsRefusesName(dosName); !why.empty()) {
-    message = std::move(why);
-    return false;
-  }
   if (dosName.empty()) return fail("no file name");
   if (!Exists(AttributesOf(path))) {
     const std::string folder = FolderOf(path);
@@ -223,15 +228,12 @@ bool HostFileSystem::ResolveExisting(std::string_view dosName, std::string& host
 
 bool HostFileSystem::ResolveForWrite(std::string_view dosName, std::string& hostPath,
                                      std::string& message) {
+  if (RefusedByWindows(dosName, message)) return false;
   const std::string path = InFolder(CurrentFolder_, dosName);
   auto fail = [&](const std::string& reason) {
     message = std::string(dosName) + " (host path " + path + "): " + reason;
     return false;
   };
-  if (std::string why = WhyWindowsRefusesName(dosName); !why.empty()) {
-    message = std::move(why);
-    return false;
-  }
   if (NameOf(path).empty()) return fail("no file name");
   const std::string folder = FolderOf(path);
   if (!folder.empty() && !IsFolder(AttributesOf(folder))) {
@@ -300,40 +302,21 @@ bool HostFileSystem::ReplaceFile(const std::string& hostPath, std::span<const st
     message = "Cannot write " + hostPath + ": " + reason + ".";
     return false;
   };
-  int keep = -1;
+  KeptFromOld kept;
   const DWORD attributes = AttributesOf(hostPath);
   if (Exists(attributes)) {
     if (IsFolder(attributes)) return fail("it is a folder");
     // MoveFileExW would refuse it anyway; the sysop's read-only setting is the reason to give.
     if ((attributes & FILE_ATTRIBUTE_READONLY) != 0) return fail("it is read-only");
-    keep = static_cast<int>(attributes & KeptAttributes);
+    kept.Mode = static_cast<int>(attributes & KeptAttributes);
   }
   const std::string folder = FolderOf(hostPath);
   if (!folder.empty() && !IsFolder(AttributesOf(folder))) {
     return fail("its folder " + folder + " does not exist");
   }
 
-  FileOps::Handle handle = -1;
-  std::string tempPath;
   std::string reason;
   const std::string where = folder.empty() ? std::string(".") : folder;
-  if (!Ops_.CreateTemp(hostPath, keep, handle, tempPath, reason)) {
-    return fail("no temporary file could be made in " + where + " (" + reason + ")");
-  }
-  bool written = Ops_.Write(handle, bytes, reason) && Ops_.Sync(handle, reason);
-  std::string closeReason;
-  const bool closed = Ops_.Close(handle, closeReason);
-  if (written && !closed) {
-    written = false;
-    reason = closeReason;
-  }
-  if (!written) {
-    Ops_.Remove(tempPath);
-    return fail("the write failed (" + reason + "); the old file is unchanged");
-  }
-  if (!Ops_.Rename(tempPath, hostPath, reason)) {
-    Ops_.Remove(tempPath);
-    return fail("the rename failed (" + reason + "); the old file is unchanged");
-  }
+  if (!ReplaceThroughTemporary(Ops_, hostPath, kept, where, bytes, reason)) return fail(reason);
   return true;
 }
