@@ -28,6 +28,9 @@ constexpr unsigned char CtrlC = 3;
 constexpr int ExitInterrupted = 130;
 constexpr int ExitHungUp = 129;
 constexpr int ExitTerminated = 143;
+// Long enough for the rest of an escape sequence to arrive, short enough not to be felt.
+constexpr DWORD LoneEscapeWaitMs = 30;
+constexpr DWORD PipePollMs = 5;
 
 // What a control handler (which Windows runs on a thread of its own) or the exit hook needs to
 // put the console back: the one piece of process-wide state; only the back end below writes it.
@@ -141,6 +144,8 @@ class WindowsConsoleBackend final : public ConsoleBackend {
   void EnterKeyMode();
   int ReadConsoleKey();
   int ReadPipedKey();
+  /// Whether input can be read within the time: bytes in the pipe, or an input that is no pipe.
+  bool MoreInputWithin(DWORD milliseconds);
 
   const HANDLE Input_;
   const HANDLE Output_;
@@ -237,13 +242,26 @@ int WindowsConsoleBackend::ReadConsoleKey() {
   }
 }
 
+bool WindowsConsoleBackend::MoreInputWithin(DWORD milliseconds) {
+  for (DWORD waited = 0;; waited += PipePollMs) {
+    DWORD available = 0;
+    // A file (not a pipe) has its bytes at hand: the next read gives them or the end.
+    if (!PeekNamedPipe(Input_, nullptr, 0, nullptr, &available, nullptr) || available > 0) {
+      return true;
+    }
+    if (waited >= milliseconds) return false;
+    Sleep(PipePollMs);
+  }
+}
+
 int WindowsConsoleBackend::ReadPipedKey() {
   for (;;) {
     if (std::optional<int> key = Decoder_.Next(false)) return *key;
-    // A pipe gives whole writes: bytes held now are a key cut short, taken as it stands.
-    if (InputEnded_ || Decoder_.HasPending()) {
+    if (InputEnded_) return Decoder_.Next(true).value_or(KeyEndOfInput);
+    // The start of a key is held: wait a moment for its rest, or take it as it stands.
+    if (Decoder_.HasPending() && !MoreInputWithin(LoneEscapeWaitMs)) {
       if (std::optional<int> key = Decoder_.Next(true)) return *key;
-      if (InputEnded_) return KeyEndOfInput;
+      continue;
     }
     char buffer[256];
     DWORD got = 0;

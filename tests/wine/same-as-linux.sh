@@ -45,6 +45,7 @@ cases=(
   "editor: bulletin 2 off, saved|:|/C|2nq"
   "editor: bulletin 1 over BACK1 with A and G|:|/C|1yag\\rb3\\r4\\r50\\r60\\rback\\rbul\\rQ"
   "editor: keys end before Q|:|/C|2n"
+  "editor: an arrow, F1 and a UTF-8 letter at the main menu|:|/C|\\x1b[A\\xc3\\xa9\\x1bOP2nq"
   "editor: read-only RANKORA.CFG|chmod a-w RANKORA.CFG|/C|2nq"
   "first run without RANKORA.CFG|rm RANKORA.CFG|/X|q"
 )
