@@ -2,7 +2,7 @@
 # The Windows program under wine in a real terminal (tmux, 80x25; wine's console draws into it),
 # against the Linux build in the same terminal: the editor's main menu stands in the same cells,
 # bulletin 2 switched off and Q save the same RANKORA.CFG, and Ctrl-C ends the editor with exit
-# code 130 saving nothing; a generation run leaves the same screen. (Ctrl-C in a generation run
+# code 130 saving nothing; a generation run and a refusal leave the same screen. (Ctrl-C in a generation run
 # is not tried here: the POSIX test holds the run up with a pipe as USERS.DAT, which Windows
 # cannot open, and a run of the sample board is over before a key could reach it.)
 #   editor-in-tmux.sh WINE_RUNNER WINDOWS_BUILD LINUX_BUILD
@@ -31,13 +31,13 @@ fail() {
 
 "$linux/tools/rankora-sampleboard" "$work/board" >/dev/null
 
-# start NAME FOLDER COMMAND...: a session of its own running the command in the folder; its exit
-# code goes to FOLDER.exit-code.
+# start NAME FOLDER COMMAND...: a session of its own running the command in the folder (after the
+# shell text in $prelude, if any); its exit code goes to FOLDER.exit-code.
 start() {
   local name="$1" folder="$2"
   shift 2
   # Ctrl-C goes to the terminal's whole job: the shell that records the exit code ignores it.
-  local command="trap '' INT; cd $(printf '%q' "$folder") &&"
+  local command="trap '' INT; cd $(printf '%q' "$folder") && ${prelude-}"
   for word in "$@"; do command+=" $(printf '%q' "$word")"; done
   command+="; echo \$? > $(printf '%q' "$folder.exit-code"); sleep 60"
   tmux -u -S "$socket" new-session -d -s "$name" -x 80 -y 25 "$command"
@@ -63,7 +63,7 @@ wait_exit() {
 }
 keys() { tmux -S "$socket" send-keys -t "$1" "${@:2}"; }
 
-declare -A menu=() saved=() finished=()
+declare -A menu=() saved=() finished=() refused=()
 for side in linux windows; do
   if [ "$side" = linux ]; then program=("$linux/app/rankora"); else program=("${wine[@]}" "$windows/app/rankora.exe"); fi
 
@@ -107,6 +107,14 @@ for side in linux windows; do
   wait_for "$side-generation" "OutPut Completed" && finished[$side]="$(screen "$side-generation")"
   code="$(wait_exit "$folder")"
   [ "$code" = 0 ] || fail "the generation run ended with exit code $code, not 0"
+
+  # A refusal: the message at the cursor, after what the terminal showed, and nothing cleared.
+  folder="$work/$side-refusal"
+  cp -r "$work/board" "$folder"
+  prelude="echo first; echo second;" start "$side-refusal" "$folder" "${program[@]}" /X
+  code="$(wait_exit "$folder")"
+  [ "$code" = 1 ] || fail "the refusal ended with exit code $code, not 1"
+  wait_for "$side-refusal" "Option NOT recognized" && refused[$side]="$(screen "$side-refusal")"
 done
 
 side=both
@@ -119,6 +127,10 @@ if [ "${finished[linux]-}" != "${finished[windows]-}" ]; then
   fail "the screens after a generation run differ"
   diff <(echo "${finished[linux]-}") <(echo "${finished[windows]-}") || true
 fi
+if [ "${refused[linux]-}" != "${refused[windows]-}" ]; then
+  fail "the screens after a refusal differ"
+  diff <(echo "${refused[linux]-}") <(echo "${refused[windows]-}") || true
+fi
 [ "$failures" = 0 ] &&
-  echo "ok: same main menu, same RANKORA.CFG after Q, same screen after a run, Ctrl-C 130 saving nothing"
+  echo "ok: same main menu, same RANKORA.CFG after Q, same screen after a run and a refusal, Ctrl-C 130 saving nothing"
 exit $((failures > 0))
