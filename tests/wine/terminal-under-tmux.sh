@@ -2,10 +2,9 @@
 # The Windows program under wine in a real terminal (tmux, 80x25; wine's console draws into it),
 # against the Linux build in the same terminal: the editor's main menu stands in the same cells,
 # bulletin 2 switched off and Q save the same RANKORA.CFG, and Ctrl-C ends the editor with exit
-# code 130 saving nothing; a generation run and a refusal leave the same screen. (Ctrl-C in a generation run
-# is not tried here: the POSIX test holds the run up with a pipe as USERS.DAT, which Windows
-# cannot open, and a run of the sample board is over before a key could reach it.)
-#   editor-in-tmux.sh WINE_RUNNER WINDOWS_BUILD LINUX_BUILD
+# code 130 saving nothing; a generation run and a refusal leave the same screen, and Ctrl-C in a
+# long generation run ends it with 130 before any bulletin is written.
+#   terminal-under-tmux.sh WINE_RUNNER WINDOWS_BUILD LINUX_BUILD
 # Exit code 77 (skipped) without tmux or without the Linux build.
 set -euo pipefail
 read -r -a wine <<<"$1"
@@ -108,6 +107,21 @@ for side in linux windows; do
   code="$(wait_exit "$folder")"
   [ "$code" = 0 ] || fail "the generation run ended with exit code $code, not 0"
 
+  # Ctrl-C while a long run reads its users: a sparse USERS.DAT of 8 million records (12 GB that
+  # take no room on the disk) keeps it reading for seconds.
+  folder="$work/$side-generation-interrupt"
+  cp -r "$work/board" "$folder"
+  truncate -s $((1567 * 8000000)) "$folder/DATA/USERS.DAT"
+  start "$side-generation-interrupt" "$folder" "${program[@]}"
+  if wait_for "$side-generation-interrupt" "Processing Please Wait"; then
+    sleep 0.3
+    keys "$side-generation-interrupt" C-c
+  fi
+  code="$(wait_exit "$folder")"
+  [ "$code" = 130 ] || fail "Ctrl-C in a generation run ended with exit code $code, not 130"
+  [ -z "$(ls "$folder/MISC")" ] || fail "Ctrl-C in a generation run wrote $(ls "$folder/MISC")"
+  rm "$folder/DATA/USERS.DAT"
+
   # A refusal: the message at the cursor, after what the terminal showed, and nothing cleared.
   folder="$work/$side-refusal"
   cp -r "$work/board" "$folder"
@@ -132,5 +146,5 @@ if [ "${refused[linux]-}" != "${refused[windows]-}" ]; then
   diff <(echo "${refused[linux]-}") <(echo "${refused[windows]-}") || true
 fi
 [ "$failures" = 0 ] &&
-  echo "ok: same main menu, same RANKORA.CFG after Q, same screen after a run and a refusal, Ctrl-C 130 saving nothing"
+  echo "ok: same main menu, same RANKORA.CFG after Q, same screen after a run and a refusal, Ctrl-C 130 in the editor and in a run, saving nothing"
 exit $((failures > 0))
