@@ -214,8 +214,10 @@ void WindowsConsoleBackend::EnterKeyMode() {
   Restore.InputModeChanged = true;
   LeaveCriticalSection(&RestoreLock);
   // Keys one by one, unechoed; Ctrl-C arrives as a key that ReadKey acts on, so it ends this
-  // program alone, not the batch file that started it. Extended flags keep their setting.
-  SetConsoleMode(Input_, mode & ENABLE_EXTENDED_FLAGS);
+  // program alone, not the batch file that started it. The edit settings (quick edit, insert)
+  // stay as the user has them.
+  constexpr DWORD EditSettings = ENABLE_EXTENDED_FLAGS | ENABLE_QUICK_EDIT_MODE | ENABLE_INSERT_MODE;
+  SetConsoleMode(Input_, mode & EditSettings);
 }
 
 int WindowsConsoleBackend::ReadConsoleKey() {

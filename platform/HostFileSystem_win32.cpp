@@ -6,6 +6,7 @@
 // windows.h makes ReplaceFile a macro for its own ReplaceFileW; here it is the member's name.
 #undef ReplaceFile
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -109,8 +110,8 @@ bool FileOps::CreateTemp(const std::string& target, int keepMode, Handle& handle
   std::string prefix = folder;
   if (!prefix.empty() && !IsSeparator(prefix.back()) && prefix.back() != ':') prefix += '\\';
   prefix += "." + NameOf(target) + ".tmp";
-  const DWORD attributes =
-      FILE_ATTRIBUTE_NORMAL | (keepMode >= 0 ? static_cast<DWORD>(keepMode) & KeptAttributes : 0);
+  const DWORD kept = keepMode >= 0 ? static_cast<DWORD>(keepMode) & KeptAttributes : 0;
+  const DWORD attributes = kept != 0 ? kept : FILE_ATTRIBUTE_NORMAL;  // NORMAL only alone
   for (int attempt = 0; attempt < 100; ++attempt) {
     // The process number and a counter make a name that no other run picks; CREATE_NEW settles it.
     const unsigned tag = (static_cast<unsigned>(GetCurrentProcessId()) << 8) + (++TempCounter_ & 0xFF);
