@@ -6,6 +6,10 @@ set -euo pipefail
 prefix="$1"
 shift
 export WINEPREFIX="$prefix" WINEDEBUG=-all WINEARCH=win64
+# No window ever: console programs need none, and a first start asks no questions (Mono and
+# Gecko, which only .NET and web pages need, are not offered).
+unset DISPLAY WAYLAND_DISPLAY
+export WINEDLLOVERRIDES="mscoree,mshtml="
 if [ ! -f "$prefix/.rankora-ready" ]; then
   mkdir -p "$(dirname "$prefix")"
   (
