@@ -25,6 +25,8 @@
 namespace {
 
 constexpr unsigned char CtrlC = 3;
+constexpr unsigned char CtrlL = 12;
+constexpr unsigned char CtrlZ = 26;
 constexpr int ExitInterrupted = 130;
 constexpr int ExitHungUp = 129;
 constexpr int ExitTerminated = 143;
@@ -142,6 +144,8 @@ class WindowsConsoleBackend final : public ConsoleBackend {
   /// The console cell of the screen's top left corner: the window's, in the user's buffer.
   COORD Origin();
   void EnterKeyMode();
+  /// Draws every cell of what was last presented again.
+  void Redraw();
   int ReadConsoleKey();
   int ReadPipedKey();
   /// Whether input can be read within the time: bytes in the pipe, or an input that is no pipe.
@@ -153,6 +157,8 @@ class WindowsConsoleBackend final : public ConsoleBackend {
   const bool OutputIsConsole_;
   std::optional<ScreenPage> Shown_;  // what the console shows, once a present has drawn it
   std::optional<COORD> Origin_;
+  int CursorColumn_ = 1;
+  int CursorRow_ = 1;
   KeyDecoder Decoder_;
   std::vector<int> Pending_;  // keys of one event still to hand out (a held key repeats)
   bool InputEnded_ = false;
@@ -199,10 +205,19 @@ void WindowsConsoleBackend::Present(const ScreenPage& screen, int cursorColumn, 
     WriteConsoleOutputW(target, cells.data(), size, COORD{0, 0}, &region);
     Shown_ = screen;
   }
+  CursorColumn_ = cursorColumn;
+  CursorRow_ = cursorRow;
   CONSOLE_CURSOR_INFO cursor{25, TRUE};
   SetConsoleCursorInfo(target, &cursor);
   SetConsoleCursorPosition(target, COORD{static_cast<SHORT>(origin.X + cursorColumn - 1),
                                          static_cast<SHORT>(origin.Y + cursorRow - 1)});
+}
+
+void WindowsConsoleBackend::Redraw() {
+  if (!Shown_) return;
+  const ScreenPage page = *Shown_;
+  Shown_.reset();
+  Present(page, CursorColumn_, CursorRow_);
 }
 
 void WindowsConsoleBackend::EnterKeyMode() {
@@ -239,6 +254,13 @@ int WindowsConsoleBackend::ReadConsoleKey() {
       RestoreConsole();
       ExitProcess(ExitInterrupted);
     }
+    // As on a POSIX terminal, Ctrl-L draws the whole screen again and neither it nor Ctrl-Z
+    // (which stops the program there, and means nothing to a Windows console) is an answer.
+    if (key == CtrlL) {
+      Redraw();
+      continue;
+    }
+    if (key == CtrlZ) continue;
     const int repeat = event.bKeyDown && event.wRepeatCount > 1 ? event.wRepeatCount : 1;
     Pending_.assign(static_cast<std::size_t>(repeat), key);
   }

@@ -74,6 +74,7 @@ for side in linux windows; do
     menu[$side]="$(screen "$side-quit")"
     keys "$side-quit" 2
     wait_for "$side-quit" "Activate this Bulletin" || true
+    keys "$side-quit" C-l  # draws again, and is no answer
     keys "$side-quit" n
     wait_for "$side-quit" "[2]  No" || true
     keys "$side-quit" q
