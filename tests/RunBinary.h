@@ -1,5 +1,6 @@
 // Runs the real binaries in a temporary folder: a fresh folder per test, the program's exit code,
-// what it printed, and the files it left. POSIX only, like the tests that use it.
+// what it printed, and the files it left. RunIn is POSIX only (RunBinary_posix.cpp), like the tests
+// that use it; the folders and files work on any host.
 #pragma once
 
 #include <filesystem>
