@@ -3,7 +3,7 @@
 # The prefix is made on first use (once, even when tests start many programs at the same time),
 # so the tests share no state with the user's own ~/.wine. The program's exit code is passed on.
 set -euo pipefail
-prefix="$1"
+prefix="$(realpath -m "$1")"
 shift
 export WINEPREFIX="$prefix" WINEDEBUG=-all WINEARCH=win64
 # No window ever: console programs need none, and a first start asks no questions (Mono and
