@@ -93,8 +93,11 @@ class HostFileSystem : public WalkingFileSystem {
   std::unique_ptr<InputFile> OpenRead(const std::string& hostPath, std::string& message) override;
   bool ReplaceFile(const std::string& hostPath, std::span<const std::uint8_t> bytes,
                    std::string& message) override;
+  /// POSIX: the batch step by step; Windows: one file after another (MoveFileExW writes each
+  /// through).
   void ReplaceFiles(std::span<Replacement> files) override;
-  /// flock(2), polled; the holder is looked up in /proc/locks.
+  /// POSIX: flock(2), polled; the holder is looked up in /proc/locks. Windows: a named mutex for
+  /// the file (HostLock_win32.cpp says why).
   std::unique_ptr<FileLock> LockFile(const std::string& hostPath, int timeoutSeconds,
                                      std::string& message) override;
   void RemoveLeftoverTemps(const std::string& hostPath) override;

@@ -11,32 +11,14 @@
 #include <vector>
 
 #include "platform/HostFileSystem.h"
+#include "platform/WideNames_win32.h"
 #include "platform/WindowsNames.h"
 
 namespace {
 
-constexpr UINT BoardCodePage = 437;
 // Kept from a file that is replaced; a read-only one is never replaced.
 constexpr DWORD KeptAttributes =
     FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
-
-std::wstring Wide(const std::string& name) {
-  if (name.empty()) return {};
-  const int size = static_cast<int>(name.size());
-  const int count = MultiByteToWideChar(BoardCodePage, 0, name.data(), size, nullptr, 0);
-  std::wstring wide(static_cast<std::size_t>(count), L'\0');
-  MultiByteToWideChar(BoardCodePage, 0, name.data(), size, wide.data(), count);
-  return wide;
-}
-
-std::string Narrow(const wchar_t* text, int length) {
-  if (length <= 0) return {};
-  const int count =
-      WideCharToMultiByte(BoardCodePage, 0, text, length, nullptr, 0, nullptr, nullptr);
-  std::string narrow(static_cast<std::size_t>(count), '\0');
-  WideCharToMultiByte(BoardCodePage, 0, text, length, narrow.data(), count, nullptr, nullptr);
-  return narrow;
-}
 
 /// The system's own words for an error, without the final full stop and line end.
 std::string ErrorText(DWORD error) {
@@ -44,7 +26,7 @@ std::string ErrorText(DWORD error) {
   const DWORD length = FormatMessageW(
       FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
       nullptr, error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
-  std::string reason = Narrow(text, static_cast<int>(length));
+  std::string reason = NarrowName(text, static_cast<int>(length));
   LocalFree(text);
   while (!reason.empty() && (reason.back() == '\n' || reason.back() == '\r' ||
                              reason.back() == ' ' || reason.back() == '.')) {
@@ -71,8 +53,15 @@ std::string NameOf(const std::string& path) {
   return path.substr(start);
 }
 
+/// Where the temporary files of a replace of path begin: ".NAME.tmp" in its folder.
+std::string TempPrefixOf(const std::string& path) {
+  std::string prefix = FolderOf(path);
+  if (!prefix.empty() && !IsSeparator(prefix.back()) && prefix.back() != ':') prefix += '\\';
+  return prefix + "." + NameOf(path) + ".tmp";
+}
+
 DWORD AttributesOf(const std::string& path) {
-  return GetFileAttributesW(Wide(path.empty() ? std::string(".") : path).c_str());
+  return GetFileAttributesW(WideName(path.empty() ? std::string(".") : path).c_str());
 }
 
 bool Exists(DWORD attributes) { return attributes != INVALID_FILE_ATTRIBUTES; }
@@ -106,10 +95,7 @@ const char HostPathSeparator = '\\';
 
 bool FileOps::CreateTemp(const std::string& target, int keepMode, Handle& handle,
                          std::string& tempPath, std::string& reason) {
-  const std::string folder = FolderOf(target);
-  std::string prefix = folder;
-  if (!prefix.empty() && !IsSeparator(prefix.back()) && prefix.back() != ':') prefix += '\\';
-  prefix += "." + NameOf(target) + ".tmp";
+  const std::string prefix = TempPrefixOf(target);
   const DWORD kept = keepMode >= 0 ? static_cast<DWORD>(keepMode) & KeptAttributes : 0;
   const DWORD attributes = kept != 0 ? kept : FILE_ATTRIBUTE_NORMAL;  // NORMAL only alone
   for (int attempt = 0; attempt < 100; ++attempt) {
@@ -118,7 +104,7 @@ bool FileOps::CreateTemp(const std::string& target, int keepMode, Handle& handle
     char suffix[16];
     std::snprintf(suffix, sizeof suffix, "%06X", tag & 0xFFFFFF);
     tempPath = prefix + suffix;
-    const HANDLE file = CreateFileW(Wide(tempPath).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+    const HANDLE file = CreateFileW(WideName(tempPath).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                     attributes, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
       const DWORD error = GetLastError();
@@ -160,7 +146,7 @@ bool FileOps::Close(Handle handle, std::string& reason) {
 
 bool FileOps::Rename(const std::string& from, const std::string& to, std::string& reason) {
   // Write-through: the call returns once the new name is on the disk.
-  if (MoveFileExW(Wide(from).c_str(), Wide(to).c_str(),
+  if (MoveFileExW(WideName(from).c_str(), WideName(to).c_str(),
                   MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
     return true;
   }
@@ -168,7 +154,11 @@ bool FileOps::Rename(const std::string& from, const std::string& to, std::string
   return false;
 }
 
-void FileOps::Remove(const std::string& path) { DeleteFileW(Wide(path).c_str()); }
+void FileOps::Remove(const std::string& path) { DeleteFileW(WideName(path).c_str()); }
+
+// A new file takes the folder's inherited permissions; giving it the old file's owner would take
+// the restore privilege, which a board's event does not have.
+void FileOps::KeepOwner(Handle, long long, long long) {}
 
 HostFileSystem::HostFileSystem(std::string currentFolder, FileOps* ops)
     : CurrentFolder_(std::move(currentFolder)), Ops_(ops ? *ops : OwnOps_) {}
@@ -196,10 +186,10 @@ bool RefusedByWindows(std::string_view dosName, std::string& message) {
 /// The name of an existing entry as the folder spells it ("rankora.cfg" for RANKORA.CFG).
 std::string AsStored(const std::string& path) {
   WIN32_FIND_DATAW found;
-  const HANDLE search = FindFirstFileW(Wide(path).c_str(), &found);
+  const HANDLE search = FindFirstFileW(WideName(path).c_str(), &found);
   if (search == INVALID_HANDLE_VALUE) return path;
   FindClose(search);
-  const std::string stored = Narrow(found.cFileName, static_cast<int>(wcslen(found.cFileName)));
+  const std::string stored = NarrowName(found.cFileName, static_cast<int>(wcslen(found.cFileName)));
   const std::string name = NameOf(path);
   if (stored.size() != name.size()) return path;
   return path.substr(0, path.size() - name.size()) + stored;
@@ -256,10 +246,10 @@ std::vector<std::string> HostFileSystem::NamesIn(const std::string& hostFolder) 
   std::vector<std::string> names;
   WIN32_FIND_DATAW found;
   const std::string pattern = (hostFolder.empty() ? std::string(".") : hostFolder) + "\\*";
-  const HANDLE search = FindFirstFileW(Wide(pattern).c_str(), &found);
+  const HANDLE search = FindFirstFileW(WideName(pattern).c_str(), &found);
   if (search == INVALID_HANDLE_VALUE) return names;
   do {
-    const std::string name = Narrow(found.cFileName, static_cast<int>(wcslen(found.cFileName)));
+    const std::string name = NarrowName(found.cFileName, static_cast<int>(wcslen(found.cFileName)));
     if (name != "." && name != "..") names.push_back(name);
   } while (FindNextFileW(search, &found));
   FindClose(search);
@@ -268,12 +258,47 @@ std::vector<std::string> HostFileSystem::NamesIn(const std::string& hostFolder) 
 
 FileInfo HostFileSystem::Stat(const std::string& hostPath) {
   FileInfo info;
-  const DWORD attributes = AttributesOf(hostPath);
-  if (!Exists(attributes)) return info;
+  WIN32_FILE_ATTRIBUTE_DATA data;
+  if (!GetFileAttributesExW(WideName(hostPath.empty() ? std::string(".") : hostPath).c_str(),
+                            GetFileExInfoStandard, &data)) {
+    return info;
+  }
   info.Exists = true;
-  info.IsFolder = IsFolder(attributes);
-  info.OwnerWritable = (attributes & FILE_ATTRIBUTE_READONLY) == 0;
+  info.IsFolder = IsFolder(data.dwFileAttributes);
+  info.OwnerWritable = (data.dwFileAttributes & FILE_ATTRIBUTE_READONLY) == 0;
+  if (!info.IsFolder) {
+    info.Size = static_cast<std::int64_t>((static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) |
+                                          data.nFileSizeLow);
+  }
   return info;
+}
+
+std::string HostFileSystem::CurrentFolderPath() {
+  const bool absolute = CurrentFolder_.size() >= 2 &&
+                        (CurrentFolder_[1] == ':' || (IsSeparator(CurrentFolder_[0]) &&
+                                                      IsSeparator(CurrentFolder_[1])));
+  if (absolute) return CurrentFolder_;
+  const DWORD length = GetCurrentDirectoryW(0, nullptr);
+  std::wstring path(length, L'\0');
+  const DWORD got = GetCurrentDirectoryW(length, path.data());
+  if (got == 0 || got >= length) return CurrentFolder_.empty() ? "." : CurrentFolder_;
+  const std::string process = NarrowName(path.data(), static_cast<int>(got));
+  return CurrentFolder_.empty() ? process : InFolder(process, CurrentFolder_);
+}
+
+void HostFileSystem::RemoveLeftoverTemps(const std::string& hostPath) {
+  std::string folder = FolderOf(hostPath);
+  if (!folder.empty() && !IsSeparator(folder.back()) && folder.back() != ':') folder += '\\';
+  const std::string pattern = TempPrefixOf(hostPath) + "*";
+  WIN32_FIND_DATAW found;
+  const HANDLE search = FindFirstFileW(WideName(pattern).c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) return;
+  do {
+    // Only plain files: a folder of that name is not one of ours.
+    if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) continue;
+    Ops_.Remove(folder + NarrowName(found.cFileName, static_cast<int>(wcslen(found.cFileName))));
+  } while (FindNextFileW(search, &found));
+  FindClose(search);
 }
 
 std::unique_ptr<InputFile> HostFileSystem::OpenRead(const std::string& hostPath,
@@ -287,7 +312,7 @@ std::unique_ptr<InputFile> HostFileSystem::OpenRead(const std::string& hostPath,
   if (IsFolder(attributes)) return fail("it is a folder");
   // The board may have the file open while it runs: share every access.
   const HANDLE file =
-      CreateFileW(Wide(hostPath).c_str(), GENERIC_READ,
+      CreateFileW(WideName(hostPath).c_str(), GENERIC_READ,
                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
                   FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
   if (file == INVALID_HANDLE_VALUE) {

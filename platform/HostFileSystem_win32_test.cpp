@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/HostFileSystem.h"
@@ -156,6 +158,68 @@ TEST_F(WindowsFolder, OpenReadSaysWhyAFileCannotBeRead) {
     EXPECT_EQ(files.OpenRead(c.Path, message), nullptr) << c.Path;
     EXPECT_EQ(message, "Cannot read " + c.Path + ": " + c.Reason + ".");
   }
+}
+
+TEST_F(WindowsFolder, ALockHoldsOffEverySpellingOfTheFileUntilItIsLetGo) {
+  HostFileSystem files(Current);
+  Put(Root / "RANKORA.CFG", "settings");
+  std::string message;
+  std::unique_ptr<FileLock> lock = files.LockFile(Current + "\\RANKORA.CFG", 1, message);
+  ASSERT_NE(lock, nullptr) << message;
+  // Another run: the mutex belongs to the thread that took it, so the other run is a thread.
+  auto lockElsewhere = [&](const std::string& spelling, std::string& why) {
+    bool locked = false;
+    std::thread other([&] {
+      HostFileSystem again(Current);
+      locked = again.LockFile(spelling, 1, why) != nullptr;
+    });
+    other.join();
+    return locked;
+  };
+  for (const std::string& spelling : {Current + "\\RANKORA.CFG", Current + "\\rankora.cfg",
+                                      Current + "\\.\\RANKORA.CFG"}) {
+    std::string why;
+    EXPECT_FALSE(lockElsewhere(spelling, why)) << spelling;
+    EXPECT_EQ(why, spelling + " is locked by another process; gave up after 1 seconds.");
+  }
+  // Only that file: its neighbour is free.
+  Put(Root / "OTHER.CFG", "x");
+  std::string why;
+  EXPECT_TRUE(lockElsewhere(Current + "\\OTHER.CFG", why)) << why;
+  lock.reset();
+  EXPECT_TRUE(lockElsewhere(Current + "\\RANKORA.CFG", why)) << why;
+  // The lock leaves the file free to be replaced, as each save does while it is held.
+  lock = files.LockFile(Current + "\\RANKORA.CFG", 1, message);
+  ASSERT_NE(lock, nullptr) << message;
+  EXPECT_TRUE(files.ReplaceFile(Current + "\\RANKORA.CFG", AsBytes("saved"), message)) << message;
+  EXPECT_EQ(Get(Root / "RANKORA.CFG"), "saved");
+  EXPECT_EQ(files.LockFile(Current + "\\NONE.CFG", 1, message), nullptr);
+  EXPECT_EQ(message.rfind("Cannot lock " + Current + "\\NONE.CFG: ", 0), 0u) << message;
+}
+
+TEST_F(WindowsFolder, LeftoverTemporaryFilesOfThatFileAloneAreRemoved) {
+  HostFileSystem files(Current);
+  Put(Root / "RANKORA.CFG", "settings");
+  Put(Root / ".RANKORA.CFG.tmp01A2B3", "left by a killed run");
+  Put(Root / ".RANKORA.XY.tmp01A2B3", "another file's");
+  Put(Root / "RANKORA.CFG.tmp", "not one of ours");
+  fs::create_directory(Root / ".RANKORA.CFG.tmpFOLDER");
+  files.RemoveLeftoverTemps(Current + "\\RANKORA.CFG");
+  std::vector<std::wstring> names = NamesIn(Root);
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::wstring>{L".RANKORA.CFG.tmpFOLDER", L".RANKORA.XY.tmp01A2B3",
+                                              L"RANKORA.CFG", L"RANKORA.CFG.tmp"}));
+}
+
+TEST_F(WindowsFolder, StatTellsSizeAndTheCurrentFolderIsAFullPath) {
+  HostFileSystem files(Current);
+  Put(Root / "USERS.DAT", std::string(3134, 'u'));
+  EXPECT_EQ(files.Stat(Current + "\\USERS.DAT").Size, 3134);
+  EXPECT_EQ(files.Stat(Current).Size, -1);
+  EXPECT_FALSE(files.Stat(Current + "\\NONE.DAT").Exists);
+  EXPECT_EQ(files.CurrentFolderPath(), Current);
+  HostFileSystem process;
+  EXPECT_EQ(process.CurrentFolderPath(), fs::current_path().string());
 }
 
 }  // namespace

@@ -1,0 +1,108 @@
+// HostFileSystem::LockFile on Windows: a named mutex for the file, not a lock on its bytes. A
+// byte-range lock (LockFileEx) needs an open handle on RANKORA.CFG for as long as the run holds
+// it, and Windows will not rename a new RANKORA.CFG over a file that is open, which each save
+// does while the lock is held. The mutex is named after the file's final path (links and case
+// resolved), so every spelling of the name meets the same one; in the Global namespace, so that a
+// scheduled task and the sysop's console see each other. Windows gives a mutex up when its
+// process dies, as flock does.
+#include <windows.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+#include "platform/HostFileSystem.h"
+#include "platform/WideNames_win32.h"
+
+namespace {
+
+constexpr DWORD PollMs = 100;
+
+class MutexLock : public FileLock {
+ public:
+  explicit MutexLock(HANDLE mutex) : Mutex_(mutex) {}
+  ~MutexLock() override {
+    ReleaseMutex(Mutex_);
+    CloseHandle(Mutex_);
+  }
+  MutexLock(const MutexLock&) = delete;
+  MutexLock& operator=(const MutexLock&) = delete;
+
+ private:
+  HANDLE Mutex_;
+};
+
+/// The file's one name: its final path, upper-cased (the file system ignores case). Empty when the
+/// file cannot be opened.
+std::wstring FinalPathOf(const std::string& hostPath, DWORD& error) {
+  const HANDLE file = CreateFileW(WideName(hostPath).c_str(), 0,
+                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                  OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (file == INVALID_HANDLE_VALUE) {
+    error = GetLastError();
+    return {};
+  }
+  std::wstring path(MAX_PATH, L'\0');
+  DWORD length = GetFinalPathNameByHandleW(file, path.data(), MAX_PATH, FILE_NAME_NORMALIZED);
+  if (length >= MAX_PATH) {
+    path.resize(length + 1);
+    length = GetFinalPathNameByHandleW(file, path.data(), length + 1, FILE_NAME_NORMALIZED);
+  }
+  CloseHandle(file);
+  if (length == 0) {
+    // No final path to be had (an old file system): the full path as given will do.
+    length = GetFullPathNameW(WideName(hostPath).c_str(), MAX_PATH, path.data(), nullptr);
+  }
+  path.resize(length);
+  CharUpperBuffW(path.data(), static_cast<DWORD>(path.size()));
+  return path;
+}
+
+/// A mutex name may hold no backslash after its namespace: the path goes in as a hash.
+std::wstring MutexNameOf(const std::wstring& path) {
+  std::uint64_t hash = 14695981039346656037ull;  // FNV-1a
+  for (wchar_t unit : path) {
+    hash = (hash ^ static_cast<std::uint16_t>(unit)) * 1099511628211ull;
+  }
+  wchar_t name[64];
+  std::swprintf(name, 64, L"Global\\rankora-lock-%016llx", static_cast<unsigned long long>(hash));
+  return name;
+}
+
+std::string ErrorNumber(DWORD error) { return "error " + std::to_string(error); }
+
+}  // namespace
+
+std::unique_ptr<FileLock> HostFileSystem::LockFile(const std::string& hostPath, int timeoutSeconds,
+                                                   std::string& message) {
+  DWORD error = 0;
+  const std::wstring path = FinalPathOf(hostPath, error);
+  if (path.empty()) {
+    message = "Cannot lock " + hostPath + ": " + ErrorNumber(error) + ".";
+    return nullptr;
+  }
+  const HANDLE mutex = CreateMutexW(nullptr, FALSE, MutexNameOf(path).c_str());
+  if (mutex == nullptr) {
+    message = "Cannot lock " + hostPath + ": " + ErrorNumber(GetLastError()) + ".";
+    return nullptr;
+  }
+  // A wait in steps, so that the whole wait is timeoutSeconds even for a 0 or a large one.
+  const ULONGLONG deadline = GetTickCount64() + static_cast<ULONGLONG>(timeoutSeconds) * 1000;
+  for (;;) {
+    const DWORD waited = WaitForSingleObject(mutex, PollMs);
+    // An abandoned mutex is one whose run died holding it: it is ours now.
+    if (waited == WAIT_OBJECT_0 || waited == WAIT_ABANDONED) {
+      return std::make_unique<MutexLock>(mutex);
+    }
+    if (waited != WAIT_TIMEOUT) {
+      message = "Cannot lock " + hostPath + ": " + ErrorNumber(GetLastError()) + ".";
+      CloseHandle(mutex);
+      return nullptr;
+    }
+    if (GetTickCount64() >= deadline) break;
+  }
+  CloseHandle(mutex);
+  message = hostPath + " is locked by another process; gave up after " +
+            std::to_string(timeoutSeconds) + " seconds.";
+  return nullptr;
+}
