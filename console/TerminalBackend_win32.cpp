@@ -130,12 +130,14 @@ class WindowsConsoleBackend final : public ConsoleBackend {
 
   std::uint8_t StartAttribute() override;
   void WritePlain(std::string_view bytes) override;
+  void WritePlainError(std::string_view bytes) override;
   void Present(const ScreenPage& screen, int cursorColumn, int cursorRow) override;
   int ReadKey() override;
   void Beep() override;
   void UseAlternateScreen() override;
   void Finish() override;
   bool ShowsScreen() const override { return OutputIsConsole_; }
+  bool ReadsFromTerminal() const override { return InputIsConsole_; }
 
  private:
   HANDLE Drawn() const {
@@ -171,12 +173,19 @@ std::uint8_t WindowsConsoleBackend::StartAttribute() {
   return static_cast<std::uint8_t>(info.wAttributes & 0x7F);
 }
 
-void WindowsConsoleBackend::WritePlain(std::string_view bytes) {
-  if (OutputIsConsole_) {
-    WriteWide(Output_, ConsoleText(bytes));
+/// Plain text to a console as the console takes it, to anything else as a file's text.
+void WritePlainTo(HANDLE handle, std::string_view bytes) {
+  if (IsConsole(handle)) {
+    WriteWide(handle, ConsoleText(bytes));
   } else {
-    WriteBytes(Output_, RedirectedText(bytes));
+    WriteBytes(handle, RedirectedText(bytes));
   }
+}
+
+void WindowsConsoleBackend::WritePlain(std::string_view bytes) { WritePlainTo(Output_, bytes); }
+
+void WindowsConsoleBackend::WritePlainError(std::string_view bytes) {
+  WritePlainTo(GetStdHandle(STD_ERROR_HANDLE), bytes);
 }
 
 COORD WindowsConsoleBackend::Origin() {
