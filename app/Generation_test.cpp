@@ -11,6 +11,7 @@
 #include "data/UsersDat.h"
 #include "data/ConfigFile.h"
 #include "testing/BoardBytes.h"
+#include "testing/Environment.h"
 #include "testing/MemoryFileSystem.h"
 
 namespace {
@@ -246,21 +247,16 @@ TEST_F(GenerationScreen, ThePlainAccountStartsWithVersionTimeAndFolder) {
 }
 
 TEST(PlainAccountHeaderTest, GivesTheLocalDateAndTime) {
-  const char* saved = std::getenv("TZ");
-  const std::string before = saved ? saved : "";
-  ::setenv("TZ", "UTC", 1);
+  const std::optional<std::string> saved = EnvironmentValue("TZ");
+  SetEnvironment("TZ", "UTC");
   ::tzset();
   EXPECT_EQ(PlainAccountHeader(365 * 86400 + 3723, "/srv/bbs"),
             "Rankora v" RANKORA_VERSION ", 1971-01-01 01:02:03, settings in /srv/bbs");
-  ::setenv("TZ", "CET-1", 1);  // a POSIX rule: no time-zone files needed
+  SetEnvironment("TZ", "CET-1");  // a POSIX rule: no time-zone files needed
   ::tzset();
   EXPECT_EQ(PlainAccountHeader(365 * 86400 + 3723, "/srv/bbs"),
             "Rankora v" RANKORA_VERSION ", 1971-01-01 02:02:03, settings in /srv/bbs");
-  if (saved) {
-    ::setenv("TZ", before.c_str(), 1);
-  } else {
-    ::unsetenv("TZ");
-  }
+  SetEnvironment("TZ", saved);
   ::tzset();
 }
 

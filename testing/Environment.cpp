@@ -1,0 +1,9 @@
+#include "testing/Environment.h"
+
+#include <cstdlib>
+
+std::optional<std::string> EnvironmentValue(const char* name) {
+  const char* value = std::getenv(name);
+  if (value == nullptr) return std::nullopt;
+  return std::string(value);
+}
