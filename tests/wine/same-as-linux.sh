@@ -50,6 +50,18 @@ cases=(
   "first run without RANKORA.CFG|rm RANKORA.CFG|/X|q"
 )
 
+# An account as both builds must give it: the settings folder each was run in as <folder>, the
+# time of the run as <time>, and "/" in the host paths it names as "\" ("MISC/X.MSG" on Linux is
+# "MISC\X.MSG" on Windows).
+account() {
+  local text
+  text="$(cat "$1"; printf x)"  # every line end kept
+  text="${text%x}"
+  text="${text//"$2"/<folder>}"
+  printf '%s' "$text" |
+    sed -E 's/[0-9]{4}-[0-9]{2}-[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2}/<time>/; s|/|\\|g'
+}
+
 # Setups.
 run_once() { "${run[@]}" >/dev/null 2>&1 </dev/null || true; }
 # RENEGADE.DAT with its bulletin folder (offset 41, a short string) set to the given name.
@@ -83,9 +95,8 @@ for entry in "${cases[@]}"; do
   diff -r "$work/$case/linux" "$work/$case/windows" >"$work/$case/files.diff" ||
     fail "the files differ: $(head -c 300 "$work/$case/files.diff")"
   for stream in out err; do
-    # The account names host paths: "MISC/X.MSG" on Linux is "MISC\X.MSG" on Windows.
-    expected="$(sed 's/$/\r/; s|/|\\|g' "$work/$case/linux.$stream")"
-    actual="$(sed 's|/|\\|g' "$work/$case/windows.$stream")"
+    expected="$(account "$work/$case/linux.$stream" "$work/$case/linux" | sed 's/$/\r/')"
+    actual="$(account "$work/$case/windows.$stream" "Z:${work//\//\\}\\$case\\windows")"
     [ "$expected" = "$actual" ] ||
       fail "standard $stream differs: Linux '$(cat "$work/$case/linux.$stream")', Windows '$(cat "$work/$case/windows.$stream")'"
   done
