@@ -2,8 +2,9 @@
 # The Windows program under wine in a real terminal (tmux, 80x25; wine's console draws into it),
 # against the Linux build in the same terminal: the editor's main menu stands in the same cells,
 # bulletin 2 switched off and Q save the same RANKORA.CFG, and Ctrl-C ends the editor with exit
-# code 130 saving nothing; a generation run and a refusal leave the same screen, and Ctrl-C in a
-# long generation run ends it with 130 before any bulletin is written.
+# code 130 saving nothing; a generation run and a refusal leave the same screen; Ctrl-C in a
+# long generation run ends it with 130, and a second run that waited for its lock then writes the
+# bulletins.
 #   terminal-under-tmux.sh WINE_RUNNER WINDOWS_BUILD LINUX_BUILD
 # Exit code 77 (skipped) without tmux or without the Linux build.
 set -euo pipefail
@@ -31,14 +32,14 @@ fail() {
 "$linux/tools/rankora-sampleboard" "$work/board" >/dev/null
 
 # start NAME FOLDER COMMAND...: a session of its own running the command in the folder (after the
-# shell text in $prelude, if any); its exit code goes to FOLDER.exit-code.
+# shell text in $prelude, if any); its exit code goes to NAME.exit-code.
 start() {
   local name="$1" folder="$2"
   shift 2
   # Ctrl-C goes to the terminal's whole job: the shell that records the exit code ignores it.
   local command="trap '' INT; cd $(printf '%q' "$folder") && ${prelude-}"
   for word in "$@"; do command+=" $(printf '%q' "$word")"; done
-  command+="; echo \$? > $(printf '%q' "$folder.exit-code"); sleep 60"
+  command+="; echo \$? > $(printf '%q' "$work/$name.exit-code"); sleep 60"
   tmux -u -S "$socket" new-session -d -s "$name" -x 80 -y 25 "$command"
 }
 screen() { tmux -S "$socket" capture-pane -p -t "$1"; }
@@ -52,10 +53,10 @@ wait_for() {
   screen "$1"
   return 1
 }
-# wait_exit FOLDER: up to 30 s for the program to end; prints its exit code.
+# wait_exit NAME: up to 30 s for the program of session NAME to end; prints its exit code.
 wait_exit() {
   for _ in $(seq 300); do
-    [ -s "$1.exit-code" ] && { cat "$1.exit-code"; return 0; }
+    [ -s "$work/$1.exit-code" ] && { cat "$work/$1.exit-code"; return 0; }
     sleep 0.1
   done
   echo "none"
@@ -79,7 +80,7 @@ for side in linux windows; do
     wait_for "$side-quit" "[2]  No" || true
     keys "$side-quit" q
   fi
-  code="$(wait_exit "$folder")"
+  code="$(wait_exit "$side-quit")"
   [ "$code" = 0 ] || fail "Q ended with exit code $code, not 0"
   saved[$side]="$folder/RANKORA.CFG"
   cmp -s "$folder/RANKORA.CFG" "$work/board/RANKORA.CFG" && fail "Q saved no change"
@@ -95,7 +96,7 @@ for side in linux windows; do
     wait_for "$side-interrupt" "[2]  No" || true
     keys "$side-interrupt" C-c
   fi
-  code="$(wait_exit "$folder")"
+  code="$(wait_exit "$side-interrupt")"
   [ "$code" = 130 ] || fail "Ctrl-C ended with exit code $code, not 130"
   cmp -s "$folder/RANKORA.CFG" "$work/board/RANKORA.CFG" || fail "Ctrl-C changed RANKORA.CFG"
   [ "$(ls "$folder")" = "$(ls "$work/board")" ] || fail "Ctrl-C left files: $(ls "$folder")"
@@ -105,29 +106,38 @@ for side in linux windows; do
   cp -r "$work/board" "$folder"
   start "$side-generation" "$folder" "${program[@]}"
   wait_for "$side-generation" "OutPut Completed" && finished[$side]="$(screen "$side-generation")"
-  code="$(wait_exit "$folder")"
+  code="$(wait_exit "$side-generation")"
   [ "$code" = 0 ] || fail "the generation run ended with exit code $code, not 0"
 
   # Ctrl-C while a long run reads its users: a sparse USERS.DAT of 8 million records (12 GB that
-  # take no room on the disk) keeps it reading for seconds.
+  # take no room on the disk) keeps it reading for seconds. A second run started meanwhile waits
+  # for the first one's lock on RANKORA.CFG, and goes on once Ctrl-C has ended the first.
   folder="$work/$side-generation-interrupt"
   cp -r "$work/board" "$folder"
+  size="$(stat -c %s "$folder/DATA/USERS.DAT")"
   truncate -s $((1567 * 8000000)) "$folder/DATA/USERS.DAT"
   start "$side-generation-interrupt" "$folder" "${program[@]}"
   if wait_for "$side-generation-interrupt" "Processing Please Wait"; then
-    sleep 0.3
+    start "$side-generation-waiting" "$folder" "${program[@]}"
+    sleep 1.5
+    # It waits before it draws anything.
+    screen "$side-generation-waiting" | grep -q "Processing Please Wait" &&
+      fail "a second run did not wait for the first one's lock"
     keys "$side-generation-interrupt" C-c
   fi
-  code="$(wait_exit "$folder")"
+  code="$(wait_exit "$side-generation-interrupt")"
   [ "$code" = 130 ] || fail "Ctrl-C in a generation run ended with exit code $code, not 130"
-  [ -z "$(ls "$folder/MISC")" ] || fail "Ctrl-C in a generation run wrote $(ls "$folder/MISC")"
-  rm "$folder/DATA/USERS.DAT"
+  # The waiting run reads the users of the sample board alone.
+  truncate -s "$size" "$folder/DATA/USERS.DAT"
+  code="$(wait_exit "$side-generation-waiting")"
+  [ "$code" = 0 ] || fail "the run that waited ended with exit code $code, not 0"
+  [ "$(ls "$folder/MISC" | wc -l)" = 7 ] || fail "the run that waited wrote $(ls "$folder/MISC")"
 
   # A refusal: the message at the cursor, after what the terminal showed, and nothing cleared.
   folder="$work/$side-refusal"
   cp -r "$work/board" "$folder"
   prelude="echo first; echo second;" start "$side-refusal" "$folder" "${program[@]}" /X
-  code="$(wait_exit "$folder")"
+  code="$(wait_exit "$side-refusal")"
   [ "$code" = 1 ] || fail "the refusal ended with exit code $code, not 1"
   wait_for "$side-refusal" "Option NOT recognized" && refused[$side]="$(screen "$side-refusal")"
 done
@@ -147,5 +157,5 @@ if [ "${refused[linux]-}" != "${refused[windows]-}" ]; then
   diff <(echo "${refused[linux]-}") <(echo "${refused[windows]-}") || true
 fi
 [ "$failures" = 0 ] &&
-  echo "ok: same main menu, same RANKORA.CFG after Q, same screen after a run and a refusal, Ctrl-C 130 in the editor and in a run, saving nothing"
+  echo "ok: same main menu, same RANKORA.CFG after Q, same screen after a run and a refusal, Ctrl-C 130 in the editor and in a run, saving nothing, the run lock"
 exit $((failures > 0))
