@@ -53,6 +53,21 @@ std::string NameOf(const std::string& path) {
   return path.substr(start);
 }
 
+/// Whether two paths name the same place once made full, whatever their case.
+bool SamePath(const std::string& a, const std::string& b) {
+  auto full = [](const std::string& path) {
+    const std::wstring wide = WideName(path);
+    const DWORD length = GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
+    std::wstring result(length, L'\0');
+    const DWORD got = GetFullPathNameW(wide.c_str(), length, result.data(), nullptr);
+    result.resize(got < length ? got : 0);
+    return result;
+  };
+  const std::wstring fullA = full(a), fullB = full(b);
+  return CompareStringOrdinal(fullA.data(), static_cast<int>(fullA.size()), fullB.data(),
+                              static_cast<int>(fullB.size()), TRUE) == CSTR_EQUAL;
+}
+
 /// Where the temporary files of a replace of path begin: ".NAME.tmp" in its folder.
 std::string TempPrefixOf(const std::string& path) {
   std::string prefix = FolderOf(path);
@@ -328,21 +343,26 @@ bool HostFileSystem::ReplaceFile(const std::string& hostPath, std::span<const st
     message = "Cannot write " + hostPath + ": " + reason + ".";
     return false;
   };
+  // A link the sysop made stays a link: the file it leads to is the one replaced.
+  std::string target = hostPath;
+  std::string final;
+  unsigned long notFound = 0;
+  if (FinalPath(hostPath, final, notFound) && !SamePath(final, hostPath)) target = final;
   KeptFromOld kept;
-  const DWORD attributes = AttributesOf(hostPath);
+  const DWORD attributes = AttributesOf(target);
   if (Exists(attributes)) {
     if (IsFolder(attributes)) return fail("it is a folder");
     // MoveFileExW would refuse it anyway; the sysop's read-only setting is the reason to give.
     if ((attributes & FILE_ATTRIBUTE_READONLY) != 0) return fail("it is read-only");
     kept.Mode = static_cast<int>(attributes & KeptAttributes);
   }
-  const std::string folder = FolderOf(hostPath);
+  const std::string folder = FolderOf(target);
   if (!folder.empty() && !IsFolder(AttributesOf(folder))) {
     return fail("its folder " + folder + " does not exist");
   }
 
   std::string reason;
   const std::string where = folder.empty() ? std::string(".") : folder;
-  if (!ReplaceThroughTemporary(Ops_, hostPath, kept, where, bytes, reason)) return fail(reason);
+  if (!ReplaceThroughTemporary(Ops_, target, kept, where, bytes, reason)) return fail(reason);
   return true;
 }

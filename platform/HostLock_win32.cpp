@@ -35,25 +35,13 @@ class MutexLock : public FileLock {
 /// The file's one name: its final path, upper-cased (the file system ignores case). Empty when the
 /// file cannot be opened.
 std::wstring FinalPathOf(const std::string& hostPath, DWORD& error) {
-  const HANDLE file = CreateFileW(WideName(hostPath).c_str(), 0,
-                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                  OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-  if (file == INVALID_HANDLE_VALUE) {
-    error = GetLastError();
+  std::string final;
+  unsigned long why = 0;
+  if (!FinalPath(hostPath, final, why)) {
+    error = why;
     return {};
   }
-  std::wstring path(MAX_PATH, L'\0');
-  DWORD length = GetFinalPathNameByHandleW(file, path.data(), MAX_PATH, FILE_NAME_NORMALIZED);
-  if (length >= MAX_PATH) {
-    path.resize(length + 1);
-    length = GetFinalPathNameByHandleW(file, path.data(), length + 1, FILE_NAME_NORMALIZED);
-  }
-  CloseHandle(file);
-  if (length == 0) {
-    // No final path to be had (an old file system): the full path as given will do.
-    length = GetFullPathNameW(WideName(hostPath).c_str(), MAX_PATH, path.data(), nullptr);
-  }
-  path.resize(length);
+  std::wstring path = WideName(final);
   CharUpperBuffW(path.data(), static_cast<DWORD>(path.size()));
   return path;
 }
