@@ -48,6 +48,8 @@ cases=(
   "editor: an arrow, F1 and a UTF-8 letter at the main menu|:|/C|\\x1b[A\\xc3\\xa9\\x1bOP2nq"
   "editor: read-only RANKORA.CFG|chmod a-w RANKORA.CFG|/C|2nq"
   "first run without RANKORA.CFG|rm RANKORA.CFG|/X|q"
+  "editor: RANKORA.CFG a link into another folder|mkdir keep; mv RANKORA.CFG keep; ln -s keep/RANKORA.CFG RANKORA.CFG|/C|2nq"
+  "a bulletin that is a link|run_once; mkdir pub; mv MISC/TOPUL.MSG pub; ln -s ../pub/TOPUL.MSG MISC/TOPUL.MSG||"
 )
 
 # An account as both builds must give it: the settings folder each was run in as <folder>, the
@@ -61,6 +63,8 @@ account() {
   printf '%s' "$text" |
     sed -E 's/[0-9]{4}-[0-9]{2}-[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2}/<time>/; s|/|\\|g'
 }
+
+links() { (cd "$1" && find . -type l -printf '%p -> %l\n' | sort); }
 
 # Setups.
 run_once() { "${run[@]}" >/dev/null 2>&1 </dev/null || true; }
@@ -94,6 +98,9 @@ for entry in "${cases[@]}"; do
     fail "exit code ${code[linux]} on Linux, ${code[windows]} on Windows"
   diff -r "$work/$case/linux" "$work/$case/windows" >"$work/$case/files.diff" ||
     fail "the files differ: $(head -c 300 "$work/$case/files.diff")"
+  # A link stays a link: the file it leads to is the one replaced.
+  [ "$(links "$work/$case/linux")" = "$(links "$work/$case/windows")" ] ||
+    fail "the links differ: Linux $(links "$work/$case/linux"), Windows $(links "$work/$case/windows")"
   for stream in out err; do
     expected="$(account "$work/$case/linux.$stream" "$work/$case/linux" | sed 's/$/\r/')"
     actual="$(account "$work/$case/windows.$stream" "Z:${work//\//\\}\\$case\\windows")"
