@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <regex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -51,6 +52,14 @@ bool WaitUntil(Condition done, Clock::duration patience = Patience) {
     if (Clock::now() > deadline) return false;
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
+}
+
+/// Lines of a plain account with the time of its run ("2026-12-22 20:11:15") as <time>: two runs
+/// a second apart give the same account.
+std::vector<std::string> WithoutTheTime(std::vector<std::string> lines) {
+  static const std::regex stamp(R"(\d{4}-\d{2}-\d{2} \d{2}:\d{2}:\d{2})");
+  for (std::string& line : lines) line = std::regex_replace(line, stamp, "<time>");
+  return lines;
 }
 
 std::vector<std::string> Lines(const std::string& text) {
@@ -381,7 +390,7 @@ TEST(Terminal, AGenerationRunInASmallWindowPrintsThePlainAccountOfALog) {
   EXPECT_EQ(tmux.ExitCode(), 0);
   std::vector<std::string> lines = tmux.JoinedLines();
   while (!lines.empty() && lines.back().empty()) lines.pop_back();
-  EXPECT_EQ(lines, Lines(logged.Out));
+  EXPECT_EQ(WithoutTheTime(lines), WithoutTheTime(Lines(logged.Out)));
   EXPECT_EQ(tmux.Format("#{alternate_on}"), "0");
 }
 
