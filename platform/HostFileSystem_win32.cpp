@@ -92,14 +92,28 @@ class WindowsInput : public InputFile {
   WindowsInput& operator=(const WindowsInput&) = delete;
 
   long long Read(std::span<std::uint8_t> buffer) override {
+    const long long got = ReadAt(Position_, buffer);
+    if (got > 0) Position_ += static_cast<std::uint64_t>(got);
+    return got;
+  }
+
+  // Every read names its offset, so the handle's own position plays no part and reads of
+  // several threads do not disturb each other (nor the sequential position kept here).
+  long long ReadAt(std::uint64_t offset, std::span<std::uint8_t> buffer) override {
     const DWORD want = buffer.size() > 0x40000000 ? 0x40000000 : static_cast<DWORD>(buffer.size());
+    OVERLAPPED at{};
+    at.Offset = static_cast<DWORD>(offset & 0xFFFFFFFFu);
+    at.OffsetHigh = static_cast<DWORD>(offset >> 32);
     DWORD got = 0;
-    if (!ReadFile(Handle_, buffer.data(), want, &got, nullptr)) return -1;
+    if (!ReadFile(Handle_, buffer.data(), want, &got, &at)) {
+      return GetLastError() == ERROR_HANDLE_EOF ? 0 : -1;
+    }
     return got;
   }
 
  private:
   HANDLE Handle_;
+  std::uint64_t Position_ = 0;
 };
 
 HANDLE AsHandle(FileOps::Handle handle) { return reinterpret_cast<HANDLE>(handle); }
@@ -147,6 +161,9 @@ bool FileOps::Write(Handle handle, std::span<const std::uint8_t> bytes, std::str
   return true;
 }
 
+// FlushFileBuffers is the one way to the disk: a batch waits for it once per file.
+void FileOps::StartSync(Handle) {}
+
 bool FileOps::Sync(Handle handle, std::string& reason) {
   if (FlushFileBuffers(AsHandle(handle))) return true;
   reason = ErrorText(GetLastError());
@@ -168,6 +185,9 @@ bool FileOps::Rename(const std::string& from, const std::string& to, std::string
   reason = ErrorText(GetLastError());
   return false;
 }
+
+// A folder cannot be flushed on Windows; MOVEFILE_WRITE_THROUGH has put each name on the disk.
+void FileOps::SyncFolder(const std::string&) {}
 
 void FileOps::Remove(const std::string& path) { DeleteFileW(WideName(path).c_str()); }
 
@@ -365,4 +385,8 @@ bool HostFileSystem::ReplaceFile(const std::string& hostPath, std::span<const st
   const std::string where = folder.empty() ? std::string(".") : folder;
   if (!ReplaceThroughTemporary(Ops_, target, kept, where, bytes, reason)) return fail(reason);
   return true;
+}
+
+void HostFileSystem::ReplaceFiles(std::span<Replacement> files) {
+  for (Replacement& file : files) file.Replaced = ReplaceFile(file.HostPath, file.Bytes, file.Message);
 }
