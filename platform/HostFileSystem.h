@@ -56,22 +56,6 @@ class FileOps {
   unsigned TempCounter_ = 0;
 };
 
-/// What a new file keeps of the one it replaces: its mode (for CreateTemp) and its owner and
-/// group (for KeepOwner); -1 where there is nothing to keep (no old file, or a host without it).
-struct KeptFromOld {
-  int Mode = -1;
-  long long Owner = -1;
-  long long Group = -1;
-};
-
-/// The replace itself, one step of ops after the other: a temporary file beside target, given
-/// what it keeps of the old file, the bytes written and flushed, the file closed and renamed over
-/// target. The temporary file is removed after any failure, and false returned with the reason
-/// for "Cannot write <file>: <reason>." (folder names where the temporary file was to be).
-bool ReplaceThroughTemporary(FileOps& ops, const std::string& target, const KeptFromOld& kept,
-                             const std::string& folder, std::span<const std::uint8_t> bytes,
-                             std::string& reason);
-
 /// What the host puts between a folder and a name in the paths it forms: '/' on POSIX, '\\' on
 /// Windows.
 extern const char HostPathSeparator;

@@ -195,6 +195,45 @@ void FileOps::Remove(const std::string& path) { DeleteFileW(WideName(path).c_str
 // the restore privilege, which a board's event does not have.
 void FileOps::KeepOwner(Handle, long long, long long) {}
 
+namespace {
+
+/// The replace itself, one step of ops after the other: a temporary file beside target (with
+/// the attributes kept of the old file), the bytes written and flushed, the file closed and
+/// moved over target. The temporary file is removed after any failure, and false returned with
+/// the reason for "Cannot write <file>: <reason>." (folder names where the temporary file was to
+/// be).
+bool ReplaceThroughTemporary(FileOps& ops, const std::string& target, int keepAttributes,
+                             const std::string& folder, std::span<const std::uint8_t> bytes,
+                             std::string& reason) {
+  FileOps::Handle handle = -1;
+  std::string tempPath;
+  std::string why;
+  if (!ops.CreateTemp(target, keepAttributes, handle, tempPath, why)) {
+    reason = "no temporary file could be made in " + folder + " (" + why + ")";
+    return false;
+  }
+  bool written = ops.Write(handle, bytes, why) && ops.Sync(handle, why);
+  std::string closeReason;
+  const bool closed = ops.Close(handle, closeReason);
+  if (written && !closed) {
+    written = false;
+    why = closeReason;
+  }
+  if (!written) {
+    ops.Remove(tempPath);
+    reason = "the write failed (" + why + "); the old file is unchanged";
+    return false;
+  }
+  if (!ops.Rename(tempPath, target, why)) {
+    ops.Remove(tempPath);
+    reason = "the rename failed (" + why + "); the old file is unchanged";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 HostFileSystem::HostFileSystem(std::string currentFolder, FileOps* ops)
     : CurrentFolder_(std::move(currentFolder)), Ops_(ops ? *ops : OwnOps_) {}
 
@@ -368,13 +407,13 @@ bool HostFileSystem::ReplaceFile(const std::string& hostPath, std::span<const st
   std::string final;
   unsigned long notFound = 0;
   if (FinalPath(hostPath, final, notFound) && !SamePath(final, hostPath)) target = final;
-  KeptFromOld kept;
+  int keep = -1;
   const DWORD attributes = AttributesOf(target);
   if (Exists(attributes)) {
     if (IsFolder(attributes)) return fail("it is a folder");
     // MoveFileExW would refuse it anyway; the sysop's read-only setting is the reason to give.
     if ((attributes & FILE_ATTRIBUTE_READONLY) != 0) return fail("it is read-only");
-    kept.Mode = static_cast<int>(attributes & KeptAttributes);
+    keep = static_cast<int>(attributes & KeptAttributes);
   }
   const std::string folder = FolderOf(target);
   if (!folder.empty() && !IsFolder(AttributesOf(folder))) {
@@ -383,7 +422,7 @@ bool HostFileSystem::ReplaceFile(const std::string& hostPath, std::span<const st
 
   std::string reason;
   const std::string where = folder.empty() ? std::string(".") : folder;
-  if (!ReplaceThroughTemporary(Ops_, target, kept, where, bytes, reason)) return fail(reason);
+  if (!ReplaceThroughTemporary(Ops_, target, keep, where, bytes, reason)) return fail(reason);
   return true;
 }
 
