@@ -10,35 +10,10 @@
 
 namespace {
 
-struct User {
-  std::string Name;
-  std::uint16_t Flags = 0;
-  std::int32_t UploadKb = 0;
-  std::int32_t DownloadKb = 0;
-  std::uint16_t UploadFiles = 0;
-  std::uint16_t DownloadFiles = 0;
-  std::uint16_t Calls = 0;
-  std::uint16_t Posts = 0;
-};
+// The classic layout, written by the tests' own table of the board's formats.
+using User = BoardUser;
 
-void PutLittleEndian(std::string& bytes, std::size_t at, std::uint32_t value, int width) {
-  for (int i = 0; i < width; ++i) bytes[at + i] = static_cast<char>(value >> (8 * i) & 0xFF);
-}
-
-/// One 1567-byte record; the bytes the program does not use hold noise.
-std::string Stored(const User& user) {
-  std::string bytes(1567, '\xCC');
-  bytes[0] = static_cast<char>(user.Name.size());
-  bytes.replace(1, user.Name.size(), user.Name);
-  PutLittleEndian(bytes, 373, user.Flags, 2);
-  PutLittleEndian(bytes, 409, static_cast<std::uint32_t>(user.UploadKb), 4);
-  PutLittleEndian(bytes, 413, static_cast<std::uint32_t>(user.DownloadKb), 4);
-  PutLittleEndian(bytes, 423, user.UploadFiles, 2);
-  PutLittleEndian(bytes, 425, user.DownloadFiles, 2);
-  PutLittleEndian(bytes, 427, user.Calls, 2);
-  PutLittleEndian(bytes, 429, user.Posts, 2);
-  return bytes;
-}
+std::string Stored(const User& user) { return UserRecordBytes(ClassicFormat, user); }
 
 std::string Board(const std::vector<User>& users) {
   std::string bytes;

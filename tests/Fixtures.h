@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "data/ConfigRecord.h"
+#include "testing/BoardBytes.h"
 #include "tests/RunBinary.h"
 
 struct FixtureUser {
@@ -24,31 +25,22 @@ inline void PutShortString(std::string& bytes, std::size_t offset, const std::st
   bytes.replace(offset + 1, text.size(), text);
 }
 
-inline void PutLittleEndian(std::string& bytes, std::size_t offset, std::uint32_t value,
-                            int width) {
-  for (int i = 0; i < width; ++i) bytes[offset + i] = static_cast<char>((value >> (8 * i)) & 0xFF);
+inline BoardUser AsBoardUser(const FixtureUser& user) {
+  return {user.Name,       user.Flags,         user.UploadKb, user.DownloadKb,
+          user.UploadFiles, user.DownloadFiles, user.Calls,    user.Posts};
 }
 
+/// One classic user record, from the tests' own table of the board's formats.
 inline std::string UserBytes(const FixtureUser& user) {
-  std::string bytes(1567, '\0');
-  PutShortString(bytes, 0, user.Name);
-  PutLittleEndian(bytes, 373, user.Flags, 2);
-  PutLittleEndian(bytes, 409, static_cast<std::uint32_t>(user.UploadKb), 4);
-  PutLittleEndian(bytes, 413, static_cast<std::uint32_t>(user.DownloadKb), 4);
-  PutLittleEndian(bytes, 423, user.UploadFiles, 2);
-  PutLittleEndian(bytes, 425, user.DownloadFiles, 2);
-  PutLittleEndian(bytes, 427, user.Calls, 2);
-  PutLittleEndian(bytes, 429, user.Posts, 2);
-  return bytes;
+  return UserRecordBytes(ClassicFormat, AsBoardUser(user));
 }
 
 /// USERS.DAT: two records the board keeps for itself (with large counters that must never be
 /// ranked), then the users.
 inline std::string UsersFile(const std::vector<FixtureUser>& users) {
-  FixtureUser reserved{"RESERVED", 999999, 999999, 9999, 9999, 9999, 9999, 0};
-  std::string bytes = UserBytes(reserved) + UserBytes(reserved);
-  for (const FixtureUser& u : users) bytes += UserBytes(u);
-  return bytes;
+  std::vector<BoardUser> board;
+  for (const FixtureUser& user : users) board.push_back(AsBoardUser(user));
+  return UsersDatBytes(ClassicFormat, board);
 }
 
 inline std::string RenegadeFile(const std::string& userDir, const std::string& bulletinDir) {

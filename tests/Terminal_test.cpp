@@ -185,6 +185,19 @@ class Tmux {
 
 bool HaveTmux() { return std::system("command -v tmux >/dev/null 2>&1") == 0; }
 
+/// Ends the dialog of bulletin 1 whose sub-bulletin answer so far is "ab": "c" more, a Header and
+/// the file name TOP, until the main menu shows the bulletin so.
+void FinishBulletinOneAsTop(Tmux& tmux) {
+  tmux.Keys("c");
+  tmux.Key("Enter");
+  ASSERT_TRUE(tmux.WaitFor(6, "Do you want a [H]eader"));
+  tmux.Keys("h");
+  ASSERT_TRUE(tmux.WaitFor(8, "Enter Bulletin Filename"));
+  tmux.Keys("top");
+  tmux.Key("Enter");
+  ASSERT_TRUE(tmux.WaitFor(8, "[1]  Yes   ABC-/---   TOP         H    N/A"));
+}
+
 }  // namespace
 
 TEST(Terminal, GenerationShowsTheStartupScreenAndTheCompletionLine) {
@@ -452,14 +465,7 @@ TEST(Terminal, RedrawsPutBackTheDialogFromTheCellModel) {
   tmux.Resize(80, 25);
   ASSERT_TRUE(tmux.WaitForCells(dialog)) << testing::PrintToString(tmux.Screen());
 
-  tmux.Keys("c");
-  tmux.Key("Enter");
-  ASSERT_TRUE(tmux.WaitFor(6, "Do you want a [H]eader"));
-  tmux.Keys("h");
-  ASSERT_TRUE(tmux.WaitFor(8, "Enter Bulletin Filename"));
-  tmux.Keys("top");
-  tmux.Key("Enter");
-  ASSERT_TRUE(tmux.WaitFor(8, "[1]  Yes   ABC-/---   TOP         H    N/A"));
+  ASSERT_NO_FATAL_FAILURE(FinishBulletinOneAsTop(tmux));
   tmux.Keys("q");
   EXPECT_EQ(tmux.ExitCode(), 0);
 }
@@ -499,14 +505,7 @@ TEST(Terminal, CtrlZStopsTheEditorAndFgBringsTheDialogBack) {
   tmux.Key("Enter");
   ASSERT_TRUE(tmux.WaitForCells(dialog)) << testing::PrintToString(tmux.Screen());
   EXPECT_EQ(tmux.Format("#{alternate_on}"), "1");
-  tmux.Keys("c");
-  tmux.Key("Enter");
-  ASSERT_TRUE(tmux.WaitFor(6, "Do you want a [H]eader"));
-  tmux.Keys("h");
-  ASSERT_TRUE(tmux.WaitFor(8, "Enter Bulletin Filename"));
-  tmux.Keys("top");
-  tmux.Key("Enter");
-  ASSERT_TRUE(tmux.WaitFor(8, "[1]  Yes   ABC-/---   TOP         H    N/A"));
+  ASSERT_NO_FATAL_FAILURE(FinishBulletinOneAsTop(tmux));
   tmux.Keys("q");
   ASSERT_TRUE(WaitUntil([&] { return tmux.Format("#{alternate_on}") == "0"; }));
 
