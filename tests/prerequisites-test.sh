@@ -14,6 +14,10 @@ bare="$(mktemp -d "${TMPDIR:-/tmp}/rankora-bare-XXXXXX")"
 trap 'rm -rf "$bare"' EXIT
 for command in bash id locale grep; do ln -s "$(command -v "$command")" "$bare/$command"; done
 chmod 755 "$bare"
+# The ordinary user runs a copy: the checkout may lie in a folder that only its owner can enter.
+mkdir "$bare/tools"
+cp "$script" "$bare/tools/prerequisites.sh"
+chmod -R a+rX "$bare/tools"
 as_user=()
 [ "$(id -u)" -ne 0 ] || as_user=(setpriv --reuid=65534 --regid=65534 --clear-groups)
 
@@ -21,7 +25,7 @@ as_user=()
 # that the exit code is 1.
 missing() {
   local err status lines
-  err="$("${as_user[@]}" env PATH="$bare" bash "$script" "$1" 2>&1 >/dev/null)"
+  err="$("${as_user[@]}" env PATH="$bare" bash "$bare/tools/prerequisites.sh" "$1" 2>&1 >/dev/null)"
   status=$?
   [ "$status" -eq 1 ] || fail "$1: exit code $status, not 1"
   lines="$(grep -c 'apt-get install' <<<"$err")"
