@@ -217,7 +217,7 @@ int RunGeneration(RunContext& run) {
           ? LoadResult::Failed(
                 LoadStatus::NotFound,
                 "No RENEGADE.DAT path is set: run 'RANKORA /C' and enter it in the global setup.")
-          : ReadBbsConfig(files, config.RenegadePath.View(), run.Bbs);
+          : ReadRenegadeDat(files, config.RenegadePath.View(), run.Bbs);
   switch (renegade.Status) {
     case LoadStatus::Ok:
       break;

@@ -6,7 +6,7 @@
 #include <array>
 
 #include "console/Console.h"
-#include "console/ScreenPage.h"
+#include "screen/ScreenPage.h"
 #include "data/RenegadeDat.h"
 #include "data/ConfigRecord.h"
 #include "gen/BulletinFile.h"
@@ -26,7 +26,7 @@ struct RunContext {
   Console& Con;
   FileSystem& Files;
   ConfigRecord Config{};
-  BbsConfigRecord Bbs{};
+  RenegadeDatRecord Bbs{};
   TopLists Lists{};
   SubBulletinPages SubPages{};
   ScreenPage OutputPage{};

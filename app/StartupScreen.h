@@ -4,7 +4,7 @@
 // The image is built once, on first use, from the letter drawings in StartupScreen.cpp.
 #pragma once
 
-#include "console/ScreenPage.h"
+#include "screen/ScreenPage.h"
 
 /// The built-in 4000-byte start-up screen. Lives for the whole program.
 const ScreenPage& StartupScreen();

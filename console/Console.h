@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "console/ConsoleBackend.h"
-#include "console/ScreenPage.h"
+#include "screen/ScreenPage.h"
 
 /// Thrown by ReadKey when input has ended; main() ends the program without saving, exit code 1.
 struct InputEnded {};

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "console/ScreenPage.h"
+#include "screen/ScreenPage.h"
 
 /// Key values returned by ReadKey: 0..255 are characters (code page 437 bytes).
 inline constexpr int KeyNoCharacter = 0x100;  ///< arrows, function keys: no menu accepts it

@@ -4,7 +4,7 @@
 
 #include "console/ConsoleBackend.h"
 #include "console/ControlBytes.h"
-#include "console/Cp437.h"
+#include "screen/Cp437.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "console/ScreenPage.h"
+#include "screen/ScreenPage.h"
 
 /// KeyOfEvent's value for an event that is no key press (a release, a modifier alone).
 inline constexpr int NoKey = -2;

@@ -13,7 +13,7 @@
 #include <string>
 
 #include "console/KeyDecoder.h"
-#include "console/TerminalCharset.h"
+#include "screen/TerminalCharset.h"
 #include "console/TerminalScreen.h"
 #include "console/TerminalSignals_posix.h"
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "console/AnsiRenderer.h"
+#include "screen/AnsiRenderer.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include <string_view>
 #include <vector>
 
-#include "console/ScreenPage.h"
-#include "console/TerminalCharset.h"
+#include "screen/ScreenPage.h"
+#include "screen/TerminalCharset.h"
 
 /// "Rankora needs a window of at least 80x25; this one is <columns>x<rows>. Enlarge it, or press
 /// Ctrl-C to leave."

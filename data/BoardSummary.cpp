@@ -10,7 +10,7 @@ std::string Counted(std::uint64_t count, const char* one, const char* many) {
 
 }  // namespace
 
-std::string BoardSummary(const BbsConfigRecord& bbs, std::int64_t userFileSize) {
+std::string BoardSummary(const RenegadeDatRecord& bbs, std::int64_t userFileSize) {
   std::string line = "Board: ";
   line += GenerationName(bbs.Generation);
   line += " (RENEGADE.DAT " + Counted(bbs.FileSize, "byte", "bytes");

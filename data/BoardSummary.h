@@ -15,4 +15,4 @@
 /// included); a user file whose size cannot be told before reading (userFileSize -1, a pipe)
 /// gets ", size unknown" instead. Control characters of the stored version text show as '?', so
 /// the line stays one line.
-std::string BoardSummary(const BbsConfigRecord& bbs, std::int64_t userFileSize);
+std::string BoardSummary(const RenegadeDatRecord& bbs, std::int64_t userFileSize);

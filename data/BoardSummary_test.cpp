@@ -4,8 +4,8 @@
 
 namespace {
 
-BbsConfigRecord Board(BoardGeneration generation, std::uint64_t size, std::string_view version) {
-  BbsConfigRecord bbs;
+RenegadeDatRecord Board(BoardGeneration generation, std::uint64_t size, std::string_view version) {
+  RenegadeDatRecord bbs;
   bbs.Generation = generation;
   bbs.FileSize = size;
   bbs.Version.Assign(version);
@@ -14,7 +14,7 @@ BbsConfigRecord Board(BoardGeneration generation, std::uint64_t size, std::strin
 
 TEST(BoardSummaryTest, NamesTheGenerationTheSizesAndWhatIsLeftOver) {
   struct Case {
-    BbsConfigRecord Bbs;
+    RenegadeDatRecord Bbs;
     std::int64_t UserFileSize;
     const char* Line;
   };

@@ -41,8 +41,8 @@ std::array<std::uint8_t, ConfigRecordSize> EncodeConfig(const ConfigRecord& conf
   Put(config.RenegadePath, bytes, RenegadePathAt);
   bytes[RankColorAt] = config.RankColor;
   bytes[NameColorAt] = config.NameColor;
-  bytes[PointColorAt] = config.PointColor;
-  bytes[ScoreColorAt] = config.ScoreColor;
+  bytes[DotsColorAt] = config.DotsColor;
+  bytes[ValueColorAt] = config.ValueColor;
   bytes[HeaderNumberAt] = config.HeaderNumber;
   for (std::size_t b = 1; b <= BulletinCount; ++b) {
     bytes[ActiveAt(b)] = config.Active[b - 1];
@@ -66,8 +66,8 @@ void DecodeConfig(std::span<const std::uint8_t, ConfigRecordSize> bytes, ConfigR
   Get(config.RenegadePath, bytes, RenegadePathAt);
   config.RankColor = bytes[RankColorAt];
   config.NameColor = bytes[NameColorAt];
-  config.PointColor = bytes[PointColorAt];
-  config.ScoreColor = bytes[ScoreColorAt];
+  config.DotsColor = bytes[DotsColorAt];
+  config.ValueColor = bytes[ValueColorAt];
   config.HeaderNumber = bytes[HeaderNumberAt];
   for (std::size_t b = 1; b <= BulletinCount; ++b) {
     config.Active[b - 1] = bytes[ActiveAt(b)];
@@ -89,8 +89,8 @@ ConfigRecord DefaultConfig() {
   ConfigRecord config;
   config.RankColor = 2;
   config.NameColor = 10;
-  config.PointColor = 8;
-  config.ScoreColor = 15;
+  config.DotsColor = 8;
+  config.ValueColor = 15;
   config.HeaderNumber = 1;
   for (std::size_t b = 0; b < BulletinCount; ++b) {
     config.BulletinFilename[b].Assign("N/A");

@@ -2,7 +2,7 @@
 //
 // RANKORA.CFG layout (487 bytes, no header; all fields one byte wide but the strings):
 //   0  RenegadePath        short string of 40
-//  41  RankColor, 42 NameColor, 43 PointColor, 44 ScoreColor   attributes of a ranked line
+//  41  RankColor, 42 NameColor, 43 DotsColor, 44 ValueColor   attributes of a ranked line
 //  45  HeaderNumber        header style 1-10
 //  46  Active[7]           bulletin b at 45 + b; 0 = not generated
 //  53  BulletinFilename[7] short strings of 8, bulletin b at 44 + 9b
@@ -33,8 +33,8 @@ namespace ConfigLayout {
 inline constexpr std::size_t RenegadePathAt = 0;
 inline constexpr std::size_t RankColorAt = 41;
 inline constexpr std::size_t NameColorAt = 42;
-inline constexpr std::size_t PointColorAt = 43;
-inline constexpr std::size_t ScoreColorAt = 44;
+inline constexpr std::size_t DotsColorAt = 43;
+inline constexpr std::size_t ValueColorAt = 44;
 inline constexpr std::size_t HeaderNumberAt = 45;
 constexpr std::size_t ActiveAt(std::size_t b) { return 45 + b; }
 constexpr std::size_t BulletinFilenameAt(std::size_t b) { return 44 + 9 * b; }
@@ -62,8 +62,8 @@ struct ConfigRecord {
   ShortString<40> RenegadePath;
   std::uint8_t RankColor = 0;
   std::uint8_t NameColor = 0;
-  std::uint8_t PointColor = 0;
-  std::uint8_t ScoreColor = 0;
+  std::uint8_t DotsColor = 0;
+  std::uint8_t ValueColor = 0;
   std::uint8_t HeaderNumber = 0;
   std::array<std::uint8_t, BulletinCount> Active{};
   std::array<ShortString<8>, BulletinCount> BulletinFilename{};

@@ -18,8 +18,8 @@ TEST(ConfigRecordTest, DefaultsGiveTheFileByteForByte) {
   Stored expected{};
   expected[41] = 2;   // RankColor
   expected[42] = 10;  // NameColor
-  expected[43] = 8;   // PointColor
-  expected[44] = 15;  // ScoreColor
+  expected[43] = 8;   // DotsColor
+  expected[44] = 15;  // ValueColor
   expected[45] = 1;   // HeaderNumber
   for (std::size_t i = 0; i < 7; ++i) {
     PutText(expected, 53 + 9 * i, "N/A");   // BulletinFilename
@@ -47,8 +47,8 @@ TEST(ConfigRecordTest, EveryFieldLiesAtItsOffset) {
   const Case cases[] = {
       {"RankColor", 41, [&](ConfigRecord& c) { c.RankColor = v; }},
       {"NameColor", 42, [&](ConfigRecord& c) { c.NameColor = v; }},
-      {"PointColor", 43, [&](ConfigRecord& c) { c.PointColor = v; }},
-      {"ScoreColor", 44, [&](ConfigRecord& c) { c.ScoreColor = v; }},
+      {"DotsColor", 43, [&](ConfigRecord& c) { c.DotsColor = v; }},
+      {"ValueColor", 44, [&](ConfigRecord& c) { c.ValueColor = v; }},
       {"HeaderNumber", 45, [&](ConfigRecord& c) { c.HeaderNumber = v; }},
       {"Active 1", 46, [&](ConfigRecord& c) { c.Active[0] = v; }},
       {"Active 7", 52, [&](ConfigRecord& c) { c.Active[6] = v; }},

@@ -57,7 +57,7 @@ BoardGeneration DetectGeneration(std::uint64_t fileSize, std::span<const std::ui
   return BoardGeneration::Classic;
 }
 
-LoadResult ReadBbsConfig(FileSystem& files, std::string_view renegadePath, BbsConfigRecord& bbs) {
+LoadResult ReadRenegadeDat(FileSystem& files, std::string_view renegadePath, RenegadeDatRecord& bbs) {
   std::string hostPath;
   std::string message;
   if (!files.ResolveExisting(renegadePath, hostPath, message)) {
@@ -66,22 +66,22 @@ LoadResult ReadBbsConfig(FileSystem& files, std::string_view renegadePath, BbsCo
   const std::unique_ptr<InputFile> file = files.OpenRead(hostPath, message);
   if (!file) return LoadResult::Failed(LoadStatus::Unreadable, message);
   std::string bytes;
-  if (!ReadStart(*file, hostPath, BbsConfigRecordSize, bytes, message)) {
+  if (!ReadStart(*file, hostPath, RenegadeDatRecordSize, bytes, message)) {
     return LoadResult::Failed(LoadStatus::Damaged, message);
   }
-  if (bytes.size() < BbsConfigUsedBytes) {
+  if (bytes.size() < RenegadeDatUsedBytes) {
     return LoadResult::Failed(
         LoadStatus::Damaged,
         std::string(renegadePath) + " (host path " + hostPath + ") is too short: it holds " +
             std::to_string(bytes.size()) + " bytes, and the two folder names take " +
-            std::to_string(BbsConfigUsedBytes) + ".");
+            std::to_string(RenegadeDatUsedBytes) + ".");
   }
   const std::span<const std::uint8_t> start(reinterpret_cast<const std::uint8_t*>(bytes.data()),
                                             bytes.size());
   // The bytes read are the whole file unless they fill the classic record; a file whose size
   // cannot be told before reading (a pipe) counts as that long.
   std::uint64_t size = bytes.size();
-  if (size == BbsConfigRecordSize) {
+  if (size == RenegadeDatRecordSize) {
     size = std::max<std::uint64_t>(size, static_cast<std::uint64_t>(
                                              std::max<std::int64_t>(files.Stat(hostPath).Size, 0)));
   }

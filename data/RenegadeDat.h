@@ -23,8 +23,8 @@
 #include "platform/FileSystem.h"
 #include "platform/LoadResult.h"
 
-inline constexpr std::size_t BbsConfigRecordSize = 7031;
-inline constexpr std::size_t BbsConfigUsedBytes = 82;  ///< the two directory strings
+inline constexpr std::size_t RenegadeDatRecordSize = 7031;
+inline constexpr std::size_t RenegadeDatUsedBytes = 82;  ///< the two directory strings
 
 /// Offsets within the first record of a classic file.
 namespace RenegadeDatLayout {
@@ -62,7 +62,7 @@ std::string_view GenerationName(BoardGeneration generation);
 /// 7031; fewer when the file is shorter).
 BoardGeneration DetectGeneration(std::uint64_t fileSize, std::span<const std::uint8_t> start);
 
-struct BbsConfigRecord {
+struct RenegadeDatRecord {
   ShortString<40> UserFileDir;
   ShortString<40> BulletinDir;
   BoardGeneration Generation = BoardGeneration::Classic;
@@ -75,4 +75,4 @@ struct BbsConfigRecord {
 /// be resolved, Unreadable when the file cannot be opened, Damaged when the 82 bytes of the two
 /// strings cannot be had (the file is shorter, or a read fails part way). Bytes after 7031 are
 /// never read; the generation needs the size of the file, which the file system tells.
-LoadResult ReadBbsConfig(FileSystem& files, std::string_view renegadePath, BbsConfigRecord& bbs);
+LoadResult ReadRenegadeDat(FileSystem& files, std::string_view renegadePath, RenegadeDatRecord& bbs);

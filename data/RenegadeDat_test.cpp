@@ -11,7 +11,7 @@
 
 namespace {
 
-TEST(BbsConfigTest, ReadsTheTwoFoldersFromTheFirstBytes) {
+TEST(RenegadeDatTest, ReadsTheTwoFoldersFromTheFirstBytes) {
   std::string head(82, '\0');
   head[0] = 7;
   head.replace(1, 7, "C:\\BBS\\");
@@ -27,9 +27,9 @@ TEST(BbsConfigTest, ReadsTheTwoFoldersFromTheFirstBytes) {
     files.AddFile("C:/RG/RENEGADE.DAT", (head + std::string(9000, 'z')).substr(0, c.Size));
     // Nothing past the first record is ever read.
     files.InjectFault(FileFault::Read, "C:/RG/RENEGADE.DAT", 7031);
-    BbsConfigRecord bbs;
+    RenegadeDatRecord bbs;
     bbs.UserFileDir.Assign("KEEP");
-    const LoadResult read = ReadBbsConfig(files, "C:\\RG\\RENEGADE.DAT", bbs);
+    const LoadResult read = ReadRenegadeDat(files, "C:\\RG\\RENEGADE.DAT", bbs);
     const std::string& message = read.Message;
     EXPECT_EQ(read.Ok(), c.Read) << c.Size;
     EXPECT_EQ(read.Status, c.Read ? LoadStatus::Ok : LoadStatus::Damaged) << c.Size;
@@ -46,7 +46,7 @@ TEST(BbsConfigTest, ReadsTheTwoFoldersFromTheFirstBytes) {
   }
 }
 
-TEST(BbsConfigTest, MissingOrUnreadableFilesAreNamed) {
+TEST(RenegadeDatTest, MissingOrUnreadableFilesAreNamed) {
   MemoryFileSystem files;
   files.AddFolder("C:/RG");
   files.AddFile("C:/RG/LOCKED.DAT", std::string(7031, '\0'));
@@ -66,9 +66,9 @@ TEST(BbsConfigTest, MissingOrUnreadableFilesAreNamed) {
       {"C:\\RG\\CUT.DAT", LoadStatus::Damaged, "Cannot read C:/RG/CUT.DAT: a read failed."},
   };
   for (const Case& c : cases) {
-    BbsConfigRecord bbs;
+    RenegadeDatRecord bbs;
     bbs.UserFileDir.Assign("KEEP");
-    const LoadResult read = ReadBbsConfig(files, c.DosName, bbs);
+    const LoadResult read = ReadRenegadeDat(files, c.DosName, bbs);
     EXPECT_EQ(read.Status, c.Status) << c.DosName;
     EXPECT_EQ(read.Message, c.Message) << c.DosName;
     EXPECT_EQ(bbs.UserFileDir.View(), "KEEP") << c.DosName;
@@ -111,8 +111,8 @@ TEST(BoardGenerationTest, TheSizeAndTheVersionTellTheGeneration) {
                                                    "C:\\RENEGADE\\MISC\\", c.Version, c.Size));
     // Whatever the generation, nothing past the first 7031 bytes is read.
     files.InjectFault(FileFault::Read, "RENEGADE.DAT", 7031);
-    BbsConfigRecord bbs;
-    const LoadResult read = ReadBbsConfig(files, "RENEGADE.DAT", bbs);
+    RenegadeDatRecord bbs;
+    const LoadResult read = ReadRenegadeDat(files, "RENEGADE.DAT", bbs);
     ASSERT_TRUE(read.Ok()) << read.Message;
     EXPECT_EQ(bbs.Generation, c.Expected.Kind);
     EXPECT_EQ(bbs.FileSize, c.Size);
@@ -131,8 +131,8 @@ TEST(BoardGenerationTest, FolderAndVersionLengthsAboveTheirWidthsAreCut) {
   bytes.replace(881, 21, "1.40/Win32 and more!!");
   MemoryFileSystem files;
   files.AddFile("RENEGADE.DAT", bytes);
-  BbsConfigRecord bbs;
-  const LoadResult read = ReadBbsConfig(files, "RENEGADE.DAT", bbs);
+  RenegadeDatRecord bbs;
+  const LoadResult read = ReadRenegadeDat(files, "RENEGADE.DAT", bbs);
   ASSERT_TRUE(read.Ok()) << read.Message;
   EXPECT_EQ(bbs.Generation, BoardGeneration::Release120);
   EXPECT_EQ(bbs.UserFileDir.View(), std::string(40, 'U'));

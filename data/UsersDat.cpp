@@ -84,7 +84,7 @@ void DecodeUser(std::span<const std::uint8_t, UserRecordSize> bytes, UserRecord&
   DecodeUser(ClassicUserLayout, bytes, user);
 }
 
-LoadResult OpenUserFile(FileSystem& files, const BbsConfigRecord& bbs,
+LoadResult OpenUserFile(FileSystem& files, const RenegadeDatRecord& bbs,
                         std::unique_ptr<InputFile>& file, std::int64_t* size) {
   file.reset();
   // The stored folder is a plain prefix: "C:\BBS" gives "C:\BBSUSERS.DAT", as on the board.

@@ -142,7 +142,7 @@ void EncodeUser(const UserRecord& user, std::span<std::uint8_t, UserRecordSize> 
 /// Unreadable when the file cannot be opened, Damaged when it holds fewer than the two whole
 /// records (of the board's generation) every board keeps (file is then null). When size is given
 /// it receives the bytes in the file, or -1 when that cannot be told before reading (a pipe).
-LoadResult OpenUserFile(FileSystem& files, const BbsConfigRecord& bbs,
+LoadResult OpenUserFile(FileSystem& files, const RenegadeDatRecord& bbs,
                         std::unique_ptr<InputFile>& file, std::int64_t* size = nullptr);
 
 /// The outcome of a scan whose read failed part way.

@@ -147,7 +147,7 @@ TEST(UserFileTest, TheFolderIsAPlainPrefix) {
     files.AddFile("C:/BBS/USERS.DAT", "in the folder" + records);
     files.AddFile("C:/BBSUSERS.DAT", "beside it" + records);
     files.AddFile("USERS.DAT", "here" + records);
-    BbsConfigRecord bbs;
+    RenegadeDatRecord bbs;
     bbs.UserFileDir.Assign(c.Folder);
     std::unique_ptr<InputFile> file;
     const LoadResult open = OpenUserFile(files, bbs, file);
@@ -174,7 +174,7 @@ TEST(UserFileTest, FewerThanTwoWholeRecordsAreDamaged) {
     SCOPED_TRACE(size);
     MemoryFileSystem files;
     files.AddFile("DATA/USERS.DAT", std::string(size, '\0'));
-    BbsConfigRecord bbs;
+    RenegadeDatRecord bbs;
     bbs.UserFileDir.Assign("DATA\\");
     std::unique_ptr<InputFile> file;
     const LoadResult open = OpenUserFile(files, bbs, file);
@@ -317,7 +317,7 @@ TEST(UserLayoutTest, FewerThanTwoWholeRecordsOfTheBoardsGenerationAreDamaged) {
       SCOPED_TRACE(std::string(g.Label) + ", " + std::to_string(size) + " bytes");
       MemoryFileSystem files;
       files.AddFile("USERS.DAT", std::string(size, '\0'));
-      BbsConfigRecord bbs;
+      RenegadeDatRecord bbs;
       bbs.Generation = generation;
       std::unique_ptr<InputFile> file;
       std::int64_t told = -2;

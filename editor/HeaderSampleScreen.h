@@ -3,7 +3,7 @@
 // the header-box code, and differs from what that code draws in a few cells on purpose.
 #pragma once
 
-#include "console/ScreenPage.h"
+#include "screen/ScreenPage.h"
 
 /// The picture: styles 1-5 on the left, 6-10 on the right, each framing the sample title
 /// "Top 10 Message Posters"; every other cell a space in attribute 3.

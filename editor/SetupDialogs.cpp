@@ -23,8 +23,8 @@ void WriteSampleLine(Console& con, const ConfigRecord& config) {
   con.WriteLine("This is a sample Bulletin Line : ");
   WriteInColor(con, config.RankColor, "1.  ");
   WriteInColor(con, config.NameColor, "USER");
-  WriteInColor(con, config.PointColor, std::string(34, '.'));
-  WriteInColor(con, config.ScoreColor, "100");
+  WriteInColor(con, config.DotsColor, std::string(34, '.'));
+  WriteInColor(con, config.ValueColor, "100");
   con.WriteText("\n");
   con.WriteLine();
 }
@@ -56,7 +56,7 @@ void EditGlobalSettings(Console& con, ConfigRecord& config) {
   // The names are five characters each, so all four questions have the same length.
   constexpr std::array<std::string_view, 4> ColorNames = {"RANK ", "NAME ", "POINT", "SCORE"};
   const std::array<std::uint8_t*, 4> colors = {&config.RankColor, &config.NameColor,
-                                               &config.PointColor, &config.ScoreColor};
+                                               &config.DotsColor, &config.ValueColor};
   for (std::size_t i = 0; i < colors.size(); ++i) {
     WritePrompt(con, std::string("Enter the ") + std::string(ColorNames[i]) +
                          " Color Attribute [0-255] \xAF ");

@@ -139,8 +139,8 @@ TEST_F(SetupDialogsTest, SampleLineShowsTheColoursStoredBeforeThisVisit) {
   expected.HeaderNumber = 3;
   expected.RankColor = 1;
   expected.NameColor = 14;
-  expected.PointColor = 44;
-  expected.ScoreColor = 15;
+  expected.DotsColor = 44;
+  expected.ValueColor = 15;
   EXPECT_EQ(Config, expected);
 
   const ScreenPage& second = EditGlobal("p\r1\r2\r2\r2\r2\r");

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/ScreenPage.h"
+#include "screen/ScreenPage.h"
 
 /// Empty when file is exactly page in the bulletin format: "@7", then for each row up to the
 /// last one with a non-blank cell in columns 1-79, that row's cells up to its last non-blank

@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <string>
 
-#include "console/ScreenPage.h"
+#include "screen/ScreenPage.h"
 
 /// A page from bytes: cells from row 1, column 1 on, each a character byte and an attribute
 /// byte; cells the input does not reach are spaces in grey on black.

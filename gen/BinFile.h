@@ -3,7 +3,7 @@
 // Its name, BinFilename of the bulletin + ".BIN", has no folder: it is in the current folder.
 #pragma once
 
-#include "console/ScreenPage.h"
+#include "screen/ScreenPage.h"
 #include "data/ConfigRecord.h"
 #include "platform/FileSystem.h"
 #include "platform/LoadResult.h"

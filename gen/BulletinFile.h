@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/ScreenPage.h"
+#include "screen/ScreenPage.h"
 #include "platform/FileSystem.h"
 
 /// Longest possible file: "@7" + 25 rows of 79 cells each with a colour code + CR LF.

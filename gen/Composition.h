@@ -2,7 +2,7 @@
 // their ranked lines laid at the X/Y pairs over a 4000-byte ".BIN" screen (any other Background).
 #pragma once
 
-#include "console/ScreenPage.h"
+#include "screen/ScreenPage.h"
 #include "data/ConfigRecord.h"
 #include "gen/BinFile.h"
 #include "gen/PageCanvas.h"

@@ -20,7 +20,7 @@ ConfigRecord BulletinOne(std::uint8_t background, std::initializer_list<char> le
   for (char letter : letters) config.Contents[0] |= LetterBit(letter);
   config.UsersToList.fill(static_cast<std::uint8_t>(n));
   config.HeaderNumber = 2;
-  config.RankColor = config.NameColor = config.PointColor = config.ScoreColor = 0x07;
+  config.RankColor = config.NameColor = config.DotsColor = config.ValueColor = 0x07;
   return config;
 }
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "console/ScreenPage.h"
+#include "screen/ScreenPage.h"
 
 struct PageCursor {
   std::uint8_t Column = 1;

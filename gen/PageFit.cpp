@@ -1,6 +1,6 @@
 #include "gen/PageFit.h"
 
-#include "console/ScreenPage.h"
+#include "screen/ScreenPage.h"
 #include "gen/Composition.h"
 #include "gen/TopLists.h"
 

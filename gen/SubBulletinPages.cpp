@@ -67,10 +67,10 @@ void DrawRankedLine(ScreenPage& page, PageCursor& cursor, const ConfigRecord& co
   cursor.Attribute = config.NameColor;
   PutText(page, cursor, name);
 
-  cursor.Attribute = config.PointColor;
+  cursor.Attribute = config.DotsColor;
   for (int i = static_cast<int>(name.size()); i < room; ++i) PutChar(page, cursor, '.');
 
-  cursor.Attribute = config.ScoreColor;
+  cursor.Attribute = config.ValueColor;
   PutChar(page, cursor, ' ');
   PutTextLine(page, cursor, value);
 }

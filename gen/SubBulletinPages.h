@@ -5,7 +5,7 @@
 #include <array>
 #include <string_view>
 
-#include "console/ScreenPage.h"
+#include "screen/ScreenPage.h"
 #include "data/ConfigRecord.h"
 #include "gen/HeaderStyles.h"
 #include "gen/PageCanvas.h"

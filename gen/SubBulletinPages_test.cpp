@@ -96,15 +96,15 @@ TEST(HeaderStyleTest, NumbersOutsideTheTableDrawStyleOne) {
   EXPECT_NE(&HeaderStyleFor(10), &HeaderStyleFor(1));
 }
 
-constexpr std::uint8_t RankColor = 0x02, NameColor = 0x0A, PointColor = 0x08, ScoreColor = 0x0F;
+constexpr std::uint8_t RankColor = 0x02, NameColor = 0x0A, DotsColor = 0x08, ValueColor = 0x0F;
 
 class SubBulletinPagesTest : public ::testing::Test {
  protected:
   void SetUp() override {
     Config.RankColor = RankColor;
     Config.NameColor = NameColor;
-    Config.PointColor = PointColor;
-    Config.ScoreColor = ScoreColor;
+    Config.DotsColor = DotsColor;
+    Config.ValueColor = ValueColor;
     Config.HeaderNumber = 2;
     const char* titles[] = {"Top Uploaders in K", "Top Downloaders in K", "Files Up", "Files Down",
                             "Top Posters", "Top Callers", "Top Post/Call Ratios"};

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "console/Cp437.h"
+#include "screen/Cp437.h"
 
 std::string Cp437TextToUtf8(std::string_view bytes) {
   std::string out;

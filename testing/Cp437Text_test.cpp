@@ -5,7 +5,7 @@
 #include <set>
 #include <string>
 
-#include "console/Cp437.h"
+#include "screen/Cp437.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "console/Console.h"
-#include "console/ScreenPage.h"
+#include "screen/ScreenPage.h"
 #include "testing/ScreenText.h"
 #include "testing/ScriptedBackend.h"
 

@@ -6,7 +6,7 @@
 #include <sstream>
 #include <vector>
 
-#include "console/Cp437.h"
+#include "screen/Cp437.h"
 #include "testing/Cp437Text.h"
 
 namespace {

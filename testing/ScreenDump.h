@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/ScreenPage.h"
+#include "screen/ScreenPage.h"
 
 /// The dump of page, headed by a line of title.
 std::string DumpScreen(const ScreenPage& page, std::string_view title);

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "console/Cp437.h"
+#include "screen/Cp437.h"
 
 std::string Glyph(std::uint8_t ch) {
   if (ch >= 0x20) return std::string(Cp437ToUtf8(ch));

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "console/ScreenPage.h"
+#include "screen/ScreenPage.h"
 
 /// The glyph of a character byte; a control byte (below 0x20) as "\x0D".
 std::string Glyph(std::uint8_t ch);

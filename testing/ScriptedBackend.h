@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "console/ConsoleBackend.h"
-#include "console/ScreenPage.h"
+#include "screen/ScreenPage.h"
 
 class ScriptedBackend : public ConsoleBackend {
  public:

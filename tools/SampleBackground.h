@@ -4,7 +4,7 @@
 // bulletin file keeps.
 #pragma once
 
-#include "console/ScreenPage.h"
+#include "screen/ScreenPage.h"
 
 inline constexpr int SlotColumn = 15;
 inline constexpr int UpperSlotRow = 4;

@@ -180,7 +180,7 @@ bool ParseGeneration(std::string_view name, BoardGeneration& generation) {
 std::vector<std::uint8_t> EncodeRenegadeDat(std::string_view userFileDir,
                                             std::string_view bulletinDir,
                                             BoardGeneration generation) {
-  std::size_t size = BbsConfigRecordSize;
+  std::size_t size = RenegadeDatRecordSize;
   std::size_t usersAt = RenegadeDatLayout::UserFileDirAt;
   std::size_t bulletinsAt = RenegadeDatLayout::BulletinDirAt;
   if (generation == BoardGeneration::Y2K) {

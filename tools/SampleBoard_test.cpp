@@ -171,7 +171,7 @@ TEST(SampleBoard, WritesTheSameBoardEveryTime) {
     EXPECT_FALSE(bytes.empty()) << file;
     EXPECT_EQ(bytes, ReadAll(root / "two" / file)) << file;
   }
-  EXPECT_EQ(ReadAll(root / "one" / "RENEGADE.DAT").size(), BbsConfigRecordSize);
+  EXPECT_EQ(ReadAll(root / "one" / "RENEGADE.DAT").size(), RenegadeDatRecordSize);
   EXPECT_EQ(ReadAll(root / "one" / "DATA" / "USERS.DAT").size(),
             (SampleUsers().size() + 2) * UserRecordSize);
   EXPECT_TRUE(std::filesystem::is_directory(root / "one" / "MISC"));
@@ -210,8 +210,8 @@ TEST(SampleBoard, EveryGenerationReadsBackAsTheSameUsers) {
     // Read back through the program's own readers: the generation is detected and every record
     // decodes to the cast member written.
     HostFileSystem files((root / c.Name).string());
-    BbsConfigRecord bbs;
-    const LoadResult read = ReadBbsConfig(files, "RENEGADE.DAT", bbs);
+    RenegadeDatRecord bbs;
+    const LoadResult read = ReadRenegadeDat(files, "RENEGADE.DAT", bbs);
     ASSERT_TRUE(read.Ok()) << read.Message;
     EXPECT_EQ(bbs.Generation, c.Generation);
     EXPECT_EQ(bbs.UserFileDir.View(), SampleUserDir);

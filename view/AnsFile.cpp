@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "console/AnsiRenderer.h"
+#include "screen/AnsiRenderer.h"
 #include "view/BulletinReader.h"
 
 namespace {

@@ -18,7 +18,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/ScreenPage.h"
+#include "screen/ScreenPage.h"
 #include "view/Sauce.h"
 
 /// The glyph written for a character: itself, or for the bytes that terminals act on the look-

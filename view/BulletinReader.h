@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/ScreenPage.h"
+#include "screen/ScreenPage.h"
 
 inline constexpr std::uint8_t ClearedScreenAttribute = 7;
 

@@ -10,7 +10,7 @@
 #include <iterator>
 #include <string>
 
-#include "console/Cp437.h"
+#include "screen/Cp437.h"
 #include "testing/Cp437Text.h"
 #include "view/AnsFile.h"
 #include "view/BulletinReader.h"

@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "console/AnsiRenderer.h"
-#include "console/ScreenPage.h"
+#include "screen/AnsiRenderer.h"
+#include "screen/ScreenPage.h"
 
 /// The 16 VGA text colours as CSS hex ("#0000aa"), in PC order.
 std::string_view VgaColour(int colour);

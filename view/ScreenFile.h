@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/ScreenPage.h"
+#include "screen/ScreenPage.h"
 
 /// Longest file read; none of the three kinds needs more.
 inline constexpr std::size_t MaxScreenFileBytes = 1 << 20;

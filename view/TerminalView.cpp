@@ -1,6 +1,6 @@
 #include "view/TerminalView.h"
 
-#include "console/Cp437.h"
+#include "screen/Cp437.h"
 
 std::string RenderForTerminal(const ScreenPage& page, BitSeven bitSeven) {
   std::string out;

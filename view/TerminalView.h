@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "console/AnsiRenderer.h"
-#include "console/ScreenPage.h"
+#include "screen/AnsiRenderer.h"
+#include "screen/ScreenPage.h"
 
 /// The 25 rows of 80 cells, each row ending with a reset and "\n", colours by the console's own
 /// SGR sequences, one sequence where the attribute changes.

@@ -5,7 +5,7 @@
 #include <optional>
 #include <span>
 
-#include "console/Cp437.h"
+#include "screen/Cp437.h"
 #include "view/AnsFile.h"
 #include "view/HtmlExport.h"
 #include "view/ScreenFile.h"

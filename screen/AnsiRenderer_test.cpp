@@ -1,4 +1,4 @@
-#include "console/AnsiRenderer.h"
+#include "screen/AnsiRenderer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "console/TerminalCharset.h"
+#include "screen/TerminalCharset.h"
 
 #include <string_view>
 
-#include "console/Cp437.h"
+#include "screen/Cp437.h"
 
 TerminalCharset CharsetNamed(const char* value) {
   if (value == nullptr) return TerminalCharset::Utf8;

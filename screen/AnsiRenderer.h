@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <string>
 
-#include "console/ScreenPage.h"
-#include "console/TerminalCharset.h"
+#include "screen/ScreenPage.h"
+#include "screen/TerminalCharset.h"
 
 /// The bytes that draw `after` over `before` (nullptr when the terminal's content is unknown:
 /// it is cleared and every cell drawn), then move the cursor to (cursorColumn, cursorRow).

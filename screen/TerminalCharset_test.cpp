@@ -1,4 +1,4 @@
-#include "console/TerminalCharset.h"
+#include "screen/TerminalCharset.h"
 
 #include <gtest/gtest.h>
 
