@@ -29,20 +29,6 @@ bool AsksForEditor(std::string_view parameter) {
 bool AsksForVersion(std::string_view parameter) { return parameter == VersionOption; }
 bool AsksForHelp(std::string_view parameter) { return parameter == HelpOption; }
 
-struct ModeRule {
-  bool (*Matches)(std::string_view parameter);
-  RunMode Mode;
-};
-
-// The first rule that matches the first parameter decides; a parameter that none matches (none
-// at all included) asks for a generation run.
-constexpr std::array<ModeRule, 4> ModeTable{{
-    {AsksForVersion, RunMode::Version},
-    {AsksForHelp, RunMode::Help},
-    {AsksForEditor, RunMode::Editor},
-    {HoldsSwitchCharacter, RunMode::Refused},
-}};
-
 int RunEditor(RunContext& run) {
   EditorResult result = RunConfigEditor(run.Con, run.Config, run.Files);
   run.FinalMessage = std::move(result.Message);
@@ -58,30 +44,40 @@ int Inform(RunContext& run, std::string_view text) {
   return ExitOk;
 }
 
+int ShowVersion(RunContext& run) { return Inform(run, VersionText); }
+int ShowHelp(RunContext& run) { return Inform(run, UsageText); }
+int RefuseOption(RunContext& run) { return Refuse(run, UnknownOptionMessage); }
+
+// One row per mode, tried in order. Another mode is one more row above the last.
+constexpr std::array<RunModeRow, 5> ModeTable{{
+    // name       asked for by          config  unattended  run
+    {"version",    AsksForVersion,       false,  false,      ShowVersion},
+    {"help",       AsksForHelp,          false,  false,      ShowHelp},
+    {"editor",     AsksForEditor,        true,   false,      RunEditor},
+    {"refused",    HoldsSwitchCharacter, true,   false,      RefuseOption},
+    {"generation", nullptr,              true,   true,       RunGeneration},
+}};
+
 }  // namespace
 
-RunMode ChooseMode(std::string_view firstParameter) {
-  for (const ModeRule& rule : ModeTable) {
-    if (rule.Matches(firstParameter)) return rule.Mode;
+const RunModeRow& ChooseMode(std::string_view firstParameter) {
+  for (std::size_t i = 0; i + 1 < ModeTable.size(); ++i) {
+    if (ModeTable[i].Matches(firstParameter)) return ModeTable[i];
   }
-  return RunMode::Generation;
+  return ModeTable.back();
 }
 
 int RunProgram(RunContext& run, const std::vector<std::string>& parameters) {
   const std::string_view first = parameters.empty() ? std::string_view{} : parameters.front();
-  const RunMode mode = ChooseMode(first);
-  // Answered before RANKORA.CFG is looked at: neither reads nor creates a file.
-  if (mode == RunMode::Version) return Inform(run, VersionText);
-  if (mode == RunMode::Help) return Inform(run, UsageText);
+  const RunModeRow& mode = ChooseMode(first);
+  if (!mode.NeedsConfig) return mode.Run(run);
 
   const LoadResult load = LoadConfig(run.Files, run.Config);
   switch (load.Status) {
     case LoadStatus::Ok:
-      break;
+      return mode.Run(run);
     case LoadStatus::NotFound: {
-      // A scheduled generation run has nobody to answer the editor: writing the defaults would
-      // only leave a settings file that nobody chose.
-      if (!run.Con.Backend().ReadsFromTerminal() && mode == RunMode::Generation) {
+      if (mode.RunsUnattended && !run.Con.Backend().ReadsFromTerminal()) {
         return Refuse(run, std::string(ConfigFileName) + " not found in " +
                                run.Files.CurrentFolderPath() +
                                ": run 'rankora /C' in the board's settings folder first");
@@ -96,18 +92,7 @@ int RunProgram(RunContext& run, const std::vector<std::string>& parameters) {
     }
     case LoadStatus::Unreadable:
     case LoadStatus::Damaged:
-      return Refuse(run, load.Message);
-  }
-
-  switch (mode) {
-    case RunMode::Editor:
-      return RunEditor(run);
-    case RunMode::Refused:
-      return Refuse(run, UnknownOptionMessage);
-    case RunMode::Generation:
-    case RunMode::Version:
-    case RunMode::Help:
       break;
   }
-  return RunGeneration(run);
+  return Refuse(run, load.Message);
 }

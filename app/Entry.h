@@ -1,6 +1,5 @@
-// Program entry: answers "--version" and "--help" at once; otherwise loads RANKORA.CFG (or writes
-// the defaults and opens the editor), then lets the first command-line parameter pick the run
-// mode.
+// Program entry: the table of run modes, one row per mode, and the run that loads RANKORA.CFG (or
+// writes the defaults and opens the editor) for the modes that need it.
 #pragma once
 
 #include <string>
@@ -9,16 +8,30 @@
 
 #include "app/RunContext.h"
 
-enum class RunMode { Generation, Editor, Refused, Version, Help };
+/// One run mode: which first parameter asks for it, what it needs of RANKORA.CFG, and what runs
+/// it.
+struct RunModeRow {
+  std::string_view Name;
+  /// Whether the first parameter ("" when there is none) asks for this mode; rows are tried in
+  /// order, and the last row, with no matcher, takes every parameter the others leave.
+  bool (*Matches)(std::string_view firstParameter);
+  /// Loaded before Run; a missing file is a first run: the defaults are written and the editor
+  /// opens instead. Without it the mode neither reads nor creates a file.
+  bool NeedsConfig;
+  /// A mode that a nightly event runs: without RANKORA.CFG and without a terminal it is refused,
+  /// since nobody is there to answer the editor.
+  bool RunsUnattended;
+  int (*Run)(RunContext& run);
+};
 
-/// The mode the first parameter asks for ("" when there is none): exactly "--version" or
-/// "--help" asks for that text; otherwise its second character, upper-cased, 'C', 'H' or '?'
-/// opens the editor, and a '/' or '-' anywhere is refused.
-RunMode ChooseMode(std::string_view firstParameter);
+/// The row the first parameter asks for: exactly "--version" or "--help" asks for that text;
+/// otherwise its second character, upper-cased, 'C', 'H' or '?' opens the editor, a '/' or '-'
+/// anywhere is refused, and anything else (nothing included) is a generation run.
+const RunModeRow& ChooseMode(std::string_view firstParameter);
 
 inline constexpr std::string_view UnknownOptionMessage =
     "Option NOT recognized - Type 'RANKORA /C' to configure.";
 
 /// The whole program after the console is up: returns the exit code. parameters are the words
-/// after the program's name.
+/// after the program's name; only the first one counts.
 int RunProgram(RunContext& run, const std::vector<std::string>& parameters);

@@ -1,4 +1,4 @@
-// Start-up through the real binary: the first run, the mode table, "--version" and "--help", and
+// Start-up through the real binary: the first run, each run mode, "--version" and "--help", and
 // RANKORA.CFG files that exist but are read-only, unreadable or damaged.
 #include <sys/stat.h>
 #include <unistd.h>
@@ -76,26 +76,18 @@ TEST(FirstRun, AGenerationRunFromAPipeIsRefusedAndWritesNothing) {
   }
 }
 
-TEST(ModeTable, TheFirstParameterPicksTheMode) {
+// One row of each mode on the real binary; which parameter asks for which mode is
+// ChooseMode's table (app/Entry_test.cpp). Only the first parameter counts.
+TEST(ModeTable, EachModeRunsWhatItsRowSays) {
   enum Expect { Generation, Editor, Refused, Version, Help };
   const struct {
     std::vector<std::string> Args;
     Expect Mode;
   } cases[] = {
-      {{}, Generation},        {{"/C"}, Editor},       {{"/c"}, Editor},
-      {{"-C"}, Editor},        {{"/H"}, Editor},       {{"/h"}, Editor},
-      {{"/?"}, Editor},        {{"-?"}, Editor},       {{"/Config"}, Editor},
-      {{"xC"}, Editor},        {{"/X"}, Refused},      {{"/"}, Refused},
-      {{"-"}, Refused},        {{"-X"}, Refused},      {{"A-B"}, Refused},
-      {{"D:/BBS"}, Refused},   {{"x"}, Generation},    {{"ABC"}, Generation},
-      {{"C:\\BBS"}, Generation}, {{"ABC", "/C"}, Generation},
-      // Only these two exact words are answered; every other parameter keeps its meaning.
-      {{"--version"}, Version}, {{"--help"}, Help},   {{"--version", "/C"}, Version},
-      {{"--help", "ABC"}, Help}, {{"ABC", "--version"}, Generation},
-      {{"--Version"}, Refused}, {{"--VERSION"}, Refused}, {{"--versions"}, Refused},
-      {{"--help=all"}, Refused}, {{"--HELP"}, Refused}, {{"--"}, Refused},
-      {{"--h"}, Refused},       {{"-version"}, Refused}, {{"version"}, Generation},
-      {{"-h"}, Editor},         {{"-help"}, Editor},    {{"/help"}, Editor},
+      {{}, Generation},           {{"/C"}, Editor},
+      {{"/X"}, Refused},          {{"ABC", "/C"}, Generation},
+      {{"ABC", "--version"}, Generation}, {{"--version", "/C"}, Version},
+      {{"--help", "ABC"}, Help},
   };
   TempFolder folder;
   WriteWorkingBoard(folder.Path());
