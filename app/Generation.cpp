@@ -238,7 +238,7 @@ int RunGeneration(RunContext& run) {
   // Held until the run ends: another run waits for the bulletins to be written.
   std::unique_ptr<FileLock> lock;
   std::string lockMessage;
-  if (!LockSettings(files, lock, lockMessage)) return Refuse(run, lockMessage);
+  if (!LockSettings(files, run.LockSeconds, lock, lockMessage)) return Refuse(run, lockMessage);
 
   Console& con = run.Con;
   con.ShowScreenImage(StartupScreen());

@@ -9,6 +9,7 @@
 #include "screen/ScreenPage.h"
 #include "data/RenegadeDat.h"
 #include "data/ConfigRecord.h"
+#include "data/SettingsLock.h"
 #include "gen/BulletinFile.h"
 #include "gen/SubBulletinPages.h"
 #include "gen/TopLists.h"
@@ -38,4 +39,7 @@ struct RunContext {
   /// Threads that rank the users; 0 chooses them from the size of USERS.DAT and the machine.
   /// Only tests and benchmarks set it, to compare runs on any number of threads.
   int ScanWorkers = 0;
+  /// How long a generation run waits for another run to let go of RANKORA.CFG. Only tests set
+  /// it, to see a run give up without waiting the whole time.
+  int LockSeconds = SettingsLockSeconds;
 };

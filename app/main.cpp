@@ -15,9 +15,13 @@ int main(int argc, char** argv) {
   Console con(*backend);
   HostFileSystem files;
   RunContext run(con, files);
-  // A seam for tests and benchmarks, not a setting: the threads that rank the users.
+  // Seams for tests and benchmarks, not settings: the threads that rank the users, and how long
+  // a run waits for the settings lock.
   if (const char* forced = std::getenv("RANKORA_SCAN_THREADS")) {
     run.ScanWorkers = std::atoi(forced);
+  }
+  if (const char* forced = std::getenv("RANKORA_LOCK_SECONDS")) {
+    run.LockSeconds = std::atoi(forced);
   }
   const std::vector<std::string> parameters(argv + (argc > 0 ? 1 : 0), argv + argc);
 

@@ -97,7 +97,7 @@ LoadResult LoadConfig(FileSystem& files, ConfigRecord& config) {
 
 bool SaveConfig(FileSystem& files, const ConfigRecord& config, std::string& message) {
   std::unique_ptr<FileLock> lock;
-  if (!LockSettings(files, lock, message)) {
+  if (!LockSettings(files, SettingsLockSeconds, lock, message)) {
     message = NotSaved(message);
     return false;
   }

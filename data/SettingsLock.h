@@ -11,7 +11,8 @@
 /// How long a run waits for another one to finish before it gives up.
 inline constexpr int SettingsLockSeconds = 30;
 
-/// Locks RANKORA.CFG in the current folder, waiting up to SettingsLockSeconds. true with lock
-/// set, or with lock empty when there is no RANKORA.CFG yet (a first run, which has nothing to
-/// guard). false with a message saying which run holds the lock.
-bool LockSettings(FileSystem& files, std::unique_ptr<FileLock>& lock, std::string& message);
+/// Locks RANKORA.CFG in the current folder, waiting up to patienceSeconds. true with lock set, or
+/// with lock empty when there is no RANKORA.CFG yet (a first run, which has nothing to guard).
+/// false with a message saying which run holds the lock.
+bool LockSettings(FileSystem& files, int patienceSeconds, std::unique_ptr<FileLock>& lock,
+                  std::string& message);

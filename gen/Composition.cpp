@@ -1,31 +1,37 @@
 #include "gen/Composition.h"
 
-#include <algorithm>
-
 #include "gen/TopLists.h"
 
-void PlaceSubBulletin(int b, int s, const ConfigRecord& config, const SubBulletinPages& pages,
-                      ScreenPage& output, PageCursor& cursor) {
-  const int n = ListBound(config, s);
-  const ScreenPage& source = pages[static_cast<std::size_t>(s - 1)];
-  if (config.Background[static_cast<std::size_t>(b - 1)] == Header) {
-    // Stacked at the cursor, which the previous block left one empty row below itself.
-    CopyBlock(1, 1, PlacedColumns, n + HeaderRows, 1, cursor.Row, source, output, cursor);
-    return;
+int PlaceBlocks(const ConfigRecord& config, int b, PlacedBlocks& blocks) {
+  const auto bulletin = static_cast<std::size_t>(b - 1);
+  const bool stacked = config.Background[bulletin] == Header;
+  int count = 0;
+  int top = 1;  // where the next block of a stack begins
+  for (int s = 1; s <= SubBulletinCount; ++s) {
+    if (!HasLetter(config, b, static_cast<char>('A' + s - 1))) continue;
+    const int lastRow = ListBound(config, s) + HeaderRows;
+    PlacedBlock& block = blocks[static_cast<std::size_t>(count++)];
+    if (stacked) {
+      block = {s, 1, lastRow, 1, top};
+      top += block.Rows() + StackGap;
+    } else {
+      const XYPair at = config.Coordinates[bulletin][static_cast<std::size_t>(s - 1)];
+      block = {s, HeaderRows + 1, lastRow, at.X, at.Y};
+    }
   }
-  const XYPair at =
-      config.Coordinates[static_cast<std::size_t>(b - 1)][static_cast<std::size_t>(s - 1)];
-  CopyBlock(1, HeaderRows + 1, PlacedColumns, n + HeaderRows, at.X, at.Y, source, output, cursor);
+  return count;
 }
 
 void ComposeBulletin(int b, const ConfigRecord& config, const SubBulletinPages& pages,
                      const ScreenPage& background, ScreenPage& output) {
-  PageCursor cursor;  // the stacked blocks hand it on from one to the next
+  PageCursor cursor;
   ClearPage(output, cursor);
   if (UsesBinFile(config, b)) output = background;
-  for (int s = 1; s <= SubBulletinCount; ++s) {
-    if (HasLetter(config, b, static_cast<char>('A' + s - 1))) {
-      PlaceSubBulletin(b, s, config, pages, output, cursor);
-    }
+  PlacedBlocks blocks;
+  const int count = PlaceBlocks(config, b, blocks);
+  for (int i = 0; i < count; ++i) {
+    const PlacedBlock& block = blocks[static_cast<std::size_t>(i)];
+    CopyBlock(1, block.FirstRow, PlacedColumns, block.LastRow, block.Column, block.Row,
+              pages[static_cast<std::size_t>(block.SubBulletin - 1)], output, cursor);
   }
 }

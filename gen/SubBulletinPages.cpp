@@ -8,8 +8,7 @@ namespace {
 constexpr int KilobyteListCount = 2;  // lists A and B show a "K" after the value
 constexpr int NameColumn = 5;
 // A value text of up to six characters starts in column 46 after a space in column 45; a longer
-// one ends in column 51, the last that a bulletin shows, so that no digit is ever lost.
-constexpr int LastShownColumn = 51;
+// one ends in the last column that a bulletin shows, so that no digit is ever lost.
 constexpr int ShortValueWidth = 6;
 
 void PutStyled(ScreenPage& page, PageCursor& cursor, const HeaderStyle& style, int part) {
@@ -49,7 +48,7 @@ void DrawHeaderBox(ScreenPage& page, PageCursor& cursor, const HeaderStyle& styl
 
   PutEdgeRow(page, cursor, style, 7, width);
   cursor.Column = c0;
-  cursor.Row = static_cast<std::uint8_t>(r0 + 4);
+  cursor.Row = static_cast<std::uint8_t>(r0 + HeaderRows);
 }
 
 void DrawRankedLine(ScreenPage& page, PageCursor& cursor, const ConfigRecord& config, int rank,
@@ -62,7 +61,7 @@ void DrawRankedLine(ScreenPage& page, PageCursor& cursor, const ConfigRecord& co
   // Columns NameColumn up to the space before the value hold the name and the dots; a name
   // that would reach the space gives way to the value.
   const int width = std::max(static_cast<int>(value.size()), ShortValueWidth);
-  const int room = std::max(LastShownColumn - width - NameColumn, 0);
+  const int room = std::max(PlacedColumns - width - NameColumn, 0);
   name = name.substr(0, static_cast<std::size_t>(room));
   cursor.Attribute = config.NameColor;
   PutText(page, cursor, name);

@@ -1,5 +1,5 @@
-// The ten header styles and the seven sub-bulletin pages drawn from the top lists:
-// a three-row box around the title (rows 1-3), an empty row, then the ranked lines (row 4 + j).
+// The ten header styles and the seven sub-bulletin pages drawn from the top lists: the box
+// around the title, an empty row, then the ranked lines, where SubBulletinLayout.h puts them.
 #pragma once
 
 #include <array>
@@ -9,6 +9,7 @@
 #include "data/ConfigRecord.h"
 #include "gen/HeaderStyles.h"
 #include "gen/PageCanvas.h"
+#include "gen/SubBulletinLayout.h"
 #include "gen/TopLists.h"
 
 using SubBulletinPages = std::array<ScreenPage, SubBulletinCount>;  ///< page s is [s - 1]

@@ -11,10 +11,9 @@
 #include "data/UsersDat.h"
 #include "data/ConfigRecord.h"
 #include "data/ShortString.h"
+#include "gen/SubBulletinLayout.h"
 
 inline constexpr int TopListEntries = 25;
-/// The lines a sub-bulletin page holds below its header (rows 5 to 25); larger bounds are cut here.
-inline constexpr int MaxRankedLines = 21;
 
 struct TopEntry {
   std::int32_t Value = 0;   ///< lists A to F

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -322,18 +323,24 @@ TEST_F(HostFolder, ALockIsHadAsSoonAsTheOtherProcessLetsGo) {
   Put(target, "settings");
   LockHolder holder(target);
   ASSERT_GT(holder.Pid, 0);
-  std::thread release([&] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    holder.Release();
-  });
   std::string message;
-  const auto start = std::chrono::steady_clock::now();
-  std::unique_ptr<FileLock> lock = files.LockFile(target, 10, message);
-  const auto waited = std::chrono::steady_clock::now() - start;
-  release.join();
+  std::unique_ptr<FileLock> lock;
+  std::atomic<bool> had = false;
+  std::thread locker([&] {
+    lock = files.LockFile(target, 10, message);
+    had = true;
+  });
+  // The file is open here only while LockFile waits for it.
+  while (!had && !ProcessHasOpen(::getpid(), target)) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  const bool hadWhileHeld = had;
+  const auto released = std::chrono::steady_clock::now();
+  holder.Release();
+  locker.join();
+  EXPECT_FALSE(hadWhileHeld);
   ASSERT_NE(lock, nullptr) << message;
-  EXPECT_GE(waited, std::chrono::milliseconds(400));
-  EXPECT_LT(waited, std::chrono::seconds(5));
+  EXPECT_LT(std::chrono::steady_clock::now() - released, std::chrono::seconds(5));
 }
 
 TEST_F(HostFolder, ALockFollowsAFileRenamedOverTheLockedOne) {
@@ -343,8 +350,11 @@ TEST_F(HostFolder, ALockFollowsAFileRenamedOverTheLockedOne) {
   LockHolder holder(target);
   ASSERT_GT(holder.Pid, 0);
   std::thread save([&] {
-    // The holder's save puts a new file in place, then lets go of the old one.
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    // Once LockFile waits on the old file, the holder's save puts a new file in place, then lets
+    // go of the old one.
+    while (!ProcessHasOpen(::getpid(), target)) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
     std::string message;
     HostFileSystem other(Current);
     other.ReplaceFile(target, AsBytes("new"), message);

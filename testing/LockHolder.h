@@ -1,13 +1,32 @@
-// Test helper: another process that holds a lock, for the tests of the run lock (header only).
+// Test helpers for the tests of the run lock (header only): another process that holds a lock,
+// and whether a process has a file open, which is how a test sees that a lock is being waited for.
 #pragma once
 
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/select.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <string>
+
+/// Whether process pid has path open (Linux lists each open file in /proc/PID/fd).
+inline bool ProcessHasOpen(long pid, const std::string& path) {
+  struct stat target {};
+  if (::stat(path.c_str(), &target) != 0) return false;
+  std::error_code ignored;
+  const std::filesystem::path fds = "/proc/" + std::to_string(pid) + "/fd";
+  for (const auto& fd : std::filesystem::directory_iterator(fds, ignored)) {
+    struct stat opened {};
+    if (::stat(fd.path().c_str(), &opened) == 0 && opened.st_dev == target.st_dev &&
+        opened.st_ino == target.st_ino) {
+      return true;
+    }
+  }
+  return false;
+}
 
 /// A child process that holds flock on path until it is told to let go, or for at most
 /// maxSeconds; the constructor returns once the child holds the lock (Pid is -1 when it could

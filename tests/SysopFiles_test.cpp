@@ -3,7 +3,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <thread>
 
@@ -49,6 +51,19 @@ void ExpectOwner(const fs::path& path, Owner expected) {
   EXPECT_EQ(got.User, expected.User) << path;
   EXPECT_EQ(got.Group, expected.Group) << path;
   EXPECT_EQ(got.Mode, expected.Mode) << path;
+}
+
+/// Whether a rankora started by this process has file open.
+bool ARankoraChildHasOpen(const fs::path& file) {
+  std::error_code ignored;
+  for (const auto& process : fs::directory_iterator("/proc", ignored)) {
+    // "1234 (rankora) S 1200 ...": the name, then the state and the parent.
+    const std::string line = ReadAll(process.path() / "stat");
+    const std::size_t name = line.find(" (rankora) ");
+    if (name == std::string::npos || std::atol(line.c_str() + name + 13) != ::getpid()) continue;
+    if (ProcessHasOpen(std::atol(line.c_str()), file.string())) return true;
+  }
+  return false;
 }
 
 double SecondsSince(std::chrono::steady_clock::time_point start) {
@@ -143,35 +158,42 @@ TEST(RunLock, ARunWaitsWhileAnotherHoldsTheSettings) {
     WriteBoard(folder.Path(), OneBulletin(), Users);
     LockHolder holder((folder / "RANKORA.CFG").string());
     ASSERT_GT(holder.Pid, 0);
-    std::thread release([&] {
-      std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-      holder.Release();
+    RunResult run;
+    std::atomic<bool> ended = false;
+    std::thread runner([&] {
+      run = RunIn(folder.Path(), RankoraBinary(), args, "1nq");
+      ended = true;
     });
-    const auto start = std::chrono::steady_clock::now();
-    const RunResult run = RunIn(folder.Path(), RankoraBinary(), args, "1nq");
-    const double waited = SecondsSince(start);
-    release.join();
+    // Let go once the run has RANKORA.CFG open, to lock it; a run that does not wait is over
+    // by then.
+    while (!ended && !ARankoraChildHasOpen(folder / "RANKORA.CFG")) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    const bool endedWhileHeld = ended;
+    holder.Release();
+    runner.join();
+    EXPECT_FALSE(endedWhileHeld) << run.Out << run.Err;
     EXPECT_EQ(run.ExitCode, 0) << run.Out << run.Err;
-    EXPECT_GE(waited, 1.4);
-    EXPECT_LT(waited, 10.0);
   }
 }
 
-TEST(RunLock, ARunGivesUpAfter30SecondsAndNamesTheHolder) {
+TEST(RunLock, ARunGivesUpAfterItsPatienceAndNamesTheHolder) {
   TempFolder folder;
   WriteBoard(folder.Path(), OneBulletin(), Users);
   WriteAll(folder / "MISC" / "POSTERS.MSG", "old");
-  LockHolder holder((folder / "RANKORA.CFG").string(), 60);
+  LockHolder holder((folder / "RANKORA.CFG").string());
   ASSERT_GT(holder.Pid, 0);
+  // The run's 30 seconds are those of the generation tests in memory; here it waits 2.
+  ::setenv("RANKORA_LOCK_SECONDS", "2", 1);
   const auto start = std::chrono::steady_clock::now();
-  const RunResult run = RunIn(folder.Path(), RankoraBinary(), {}, {}, 60);
+  const RunResult run = RunIn(folder.Path(), RankoraBinary(), {});
   const double waited = SecondsSince(start);
+  ::unsetenv("RANKORA_LOCK_SECONDS");
   EXPECT_EQ(run.ExitCode, 1);
-  EXPECT_GE(waited, 30.0);
-  EXPECT_LT(waited, 40.0);
+  EXPECT_GE(waited, 2.0);
   const std::string named = "RANKORA.CFG is locked by process " + std::to_string(holder.Pid) + " (";
   EXPECT_EQ(run.Out.rfind(named, 0), 0u) << run.Out;
-  EXPECT_NE(run.Out.find("; gave up after 30 seconds.\n\n"), std::string::npos) << run.Out;
+  EXPECT_NE(run.Out.find("; gave up after 2 seconds.\n\n"), std::string::npos) << run.Out;
   EXPECT_EQ(ReadAll(folder / "MISC" / "POSTERS.MSG"), "old");
 }
 
