@@ -32,8 +32,8 @@ class GenerationScreen : public ::testing::Test {
     user.Name.Assign("Alice");
     user.Posts = 3;
     user.Calls = 4;
-    EncodeUser(user, std::span<std::uint8_t, UserRecordSize>(
-                         reinterpret_cast<std::uint8_t*>(users.data()) + 2 * UserRecordSize,
+    EncodeUser(ClassicUserLayout, user,
+               std::span(reinterpret_cast<std::uint8_t*>(users.data()) + 2 * UserRecordSize,
                          UserRecordSize));
     Files.AddFile("DATA/USERS.DAT", users);
     Files.AddFolder("MISC");

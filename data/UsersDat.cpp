@@ -61,10 +61,6 @@ void EncodeUser(const UserLayout& layout, const UserRecord& user, std::span<std:
   put(layout.PostsAt, user.Posts, layout.CounterWidth);
 }
 
-void EncodeUser(const UserRecord& user, std::span<std::uint8_t, UserRecordSize> record) {
-  EncodeUser(ClassicUserLayout, user, record);
-}
-
 void DecodeUser(const UserLayout& layout, std::span<const std::uint8_t> bytes, UserRecord& user) {
   // A copy of the offsets: the bytes of the name written into user could otherwise alias the
   // layout, and every offset would be loaded again for each record.
@@ -78,10 +74,6 @@ void DecodeUser(const UserLayout& layout, std::span<const std::uint8_t> bytes, U
   user.Calls = CounterAt(at, record, at.CallsAt);
   user.Posts = CounterAt(at, record, at.PostsAt);
   user.Name.Decode(bytes.subspan<NameAt, decltype(user.Name)::StoredSize>());
-}
-
-void DecodeUser(std::span<const std::uint8_t, UserRecordSize> bytes, UserRecord& user) {
-  DecodeUser(ClassicUserLayout, bytes, user);
 }
 
 LoadResult OpenUserFile(FileSystem& files, const RenegadeDatRecord& bbs,

@@ -129,14 +129,10 @@ struct UserRecord {
 /// Decodes one record of that layout. REQUIRES: bytes holds at least layout.RecordSize bytes.
 /// Allocates nothing, so that any number of scanners may decode side by side.
 void DecodeUser(const UserLayout& layout, std::span<const std::uint8_t> bytes, UserRecord& user);
-/// A classic record.
-void DecodeUser(std::span<const std::uint8_t, UserRecordSize> bytes, UserRecord& user);
 /// The program only reads user files; this serves the sample-board tool and the tests. Bytes the
 /// program never reads are zero; a Word counter keeps the low 16 bits of its value.
 /// REQUIRES: record holds at least layout.RecordSize bytes; only those are written.
 void EncodeUser(const UserLayout& layout, const UserRecord& user, std::span<std::uint8_t> record);
-/// A classic record.
-void EncodeUser(const UserRecord& user, std::span<std::uint8_t, UserRecordSize> record);
 
 /// Opens UserFileDir + "USERS.DAT" into file: NotFound when the name cannot be resolved,
 /// Unreadable when the file cannot be opened, Damaged when it holds fewer than the two whole
@@ -163,7 +159,7 @@ class UserScanner {
   static_assert(CarryRoom >= MaxUserRecordSize);
 
   /// layout must outlive the scanner.
-  explicit UserScanner(InputFile& file, const UserLayout& layout = ClassicUserLayout)
+  UserScanner(InputFile& file, const UserLayout& layout)
       : File_(file), Layout_(layout) {}
   /// Next user that takes part in the ranking; false at the end of the file or on a read error
   /// (ReadFailed() tells which).
@@ -215,10 +211,4 @@ void ScanUserBlock(const UserLayout& layout, std::span<const std::uint8_t> block
     DecodeUser(layout, block.subspan(at, recordSize), user);
     if (!user.Excluded()) handler(static_cast<const UserRecord&>(user), record);
   }
-}
-
-/// The scan of a classic file.
-template <class Handler>
-LoadResult ScanUsers(InputFile& file, Handler&& handler) {
-  return ScanUsers(file, ClassicUserLayout, handler);
 }

@@ -15,6 +15,10 @@ using User = BoardUser;
 
 std::string Stored(const User& user) { return UserRecordBytes(ClassicFormat, user); }
 
+std::span<const std::uint8_t> AsBytes(const std::string& bytes) {
+  return {reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()};
+}
+
 std::string Board(const std::vector<User>& users) {
   std::string bytes;
   for (const User& user : users) bytes += Stored(user);
@@ -27,7 +31,8 @@ std::vector<std::string> Scanned(MemoryFileSystem& files, bool& ok) {
   auto file = files.OpenRead("USERS.DAT", message);
   std::vector<std::string> names;
   const LoadResult scan =
-      ScanUsers(*file, [&](const UserRecord& user) { names.emplace_back(user.Name.View()); });
+      ScanUsers(*file, ClassicUserLayout,
+                [&](const UserRecord& user) { names.emplace_back(user.Name.View()); });
   ok = scan.Ok();
   EXPECT_EQ(scan.Message, ok ? "" : "USERS.DAT could not be read to its end");
   EXPECT_EQ(scan.Status, ok ? LoadStatus::Ok : LoadStatus::Unreadable);
@@ -49,9 +54,7 @@ std::vector<std::string> NamesFrom(int first, int end) {
 TEST(UserRecordTest, DecodesTheCountersLittleEndian) {
   const std::string bytes = Stored({"JOHN DOE", 0x0201, -2, 0x12345678, 65535, 258, 1000, 7});
   UserRecord user;
-  DecodeUser(std::span<const std::uint8_t, UserRecordSize>(
-                 reinterpret_cast<const std::uint8_t*>(bytes.data()), UserRecordSize),
-             user);
+  DecodeUser(ClassicUserLayout, AsBytes(bytes), user);
   EXPECT_EQ(user.Name.View(), "JOHN DOE");
   EXPECT_EQ(user.UserFlags, 0x0201);
   EXPECT_EQ(user.UploadKb, -2);
@@ -68,9 +71,7 @@ TEST(UserRecordTest, NameLengthAboveTheWidthTakesTheFirst36Characters) {
   bytes[0] = '\x50';
   bytes[37] = 'X';  // the first unused byte after the name
   UserRecord user;
-  DecodeUser(std::span<const std::uint8_t, UserRecordSize>(
-                 reinterpret_cast<const std::uint8_t*>(bytes.data()), UserRecordSize),
-             user);
+  DecodeUser(ClassicUserLayout, AsBytes(bytes), user);
   EXPECT_EQ(user.Name.View(), std::string(36, 'N'));
 }
 
@@ -206,10 +207,6 @@ const GenerationTable Generations[] = {
     {Y2KFormat, BoardGeneration::Y2K},
     {Release120Format, BoardGeneration::Release120},
 };
-
-std::span<const std::uint8_t> AsBytes(const std::string& bytes) {
-  return {reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()};
-}
 
 /// Distinct counters that fit every generation, and wider ones for the LongInt counters of 1.20+.
 BoardUser SampleFor(const BoardFormat& g) {

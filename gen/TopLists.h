@@ -42,7 +42,7 @@ void RankUser(TopLists& lists, const ConfigRecord& config, const UserRecord& use
 /// InitTopLists, then RankUser for every ranked user of the open USERS.DAT (records of layout),
 /// in file order. Unreadable when a read failed part way; the users read until then are ranked.
 LoadResult BuildTopLists(InputFile& userFile, const ConfigRecord& config, TopLists& lists,
-                         const UserLayout& layout = ClassicUserLayout);
+                         const UserLayout& layout);
 /// Places entry into list s (1..7) under bound n; equal values go below those already there.
 void InsertRanked(TopList& list, int s, int n, const TopEntry& entry);
 /// a > b in the order of list s (1..7): by value, or for G by the exact quotient.

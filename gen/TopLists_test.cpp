@@ -290,7 +290,7 @@ TEST(BuildTopListsTest, RanksTheUsersOfTheFileInFileOrder) {
   ASSERT_NE(file, nullptr) << message;
   TopLists lists;
   lists[4].Entries[0].Name.Assign("LEFT OVER");
-  ASSERT_TRUE(BuildTopLists(*file, ConfigListing(10), lists).Ok());
+  ASSERT_TRUE(BuildTopLists(*file, ConfigListing(10), lists, ClassicUserLayout).Ok());
   const auto name = [&](int s, int j) { return std::string(lists[s - 1].Entries[j - 1].Name.View()); };
   EXPECT_EQ((Names{name(E, 1), name(E, 2), name(E, 3), name(E, 4)}),
             (Names{"BOB", "CAROL", "ALICE", "<Nobody>"}));

@@ -21,9 +21,9 @@ namespace {
 
 UserRecord RoundTrip(const UserRecord& user) {
   std::array<std::uint8_t, UserRecordSize> record{};
-  EncodeUser(user, record);
+  EncodeUser(ClassicUserLayout, user, record);
   UserRecord decoded;
-  DecodeUser(record, decoded);
+  DecodeUser(ClassicUserLayout, record, decoded);
   return decoded;
 }
 
