@@ -12,8 +12,6 @@ using namespace ControlByte;
 
 std::uint8_t ByteAt(const std::string& s, std::size_t i) { return static_cast<std::uint8_t>(s[i]); }
 
-bool IsContinuation(std::uint8_t b) { return (b & 0xC0) == 0x80; }
-
 }  // namespace
 
 void KeyDecoder::Push(std::string_view bytes) { Pending_.append(bytes); }
@@ -71,22 +69,13 @@ std::optional<int> KeyDecoder::NextEscape(bool inputIdle) {
 }
 
 std::optional<int> KeyDecoder::NextUtf8(bool inputIdle) {
-  const std::uint8_t lead = ByteAt(Pending_, 0);
-  const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
-  char32_t cp = lead & (0x7F >> length);
-  for (std::size_t k = 1; k < length; ++k) {
-    if (k >= Pending_.size()) {
-      if (!inputIdle) return std::nullopt;
-      return Take(1, lead);
-    }
-    const std::uint8_t next = ByteAt(Pending_, k);
-    if (!IsContinuation(next)) return Take(1, lead);
-    cp = (cp << 6) | (next & 0x3F);
+  const Utf8Character c = DecodeUtf8Character(Pending_);
+  if (c.Length == 0) {
+    if (c.Cut && !inputIdle) return std::nullopt;
+    // A lead byte without its character is a code page 437 byte of its own.
+    return Take(1, ByteAt(Pending_, 0));
   }
-  const char32_t smallest = length == 2 ? 0x80 : length == 3 ? 0x800 : 0x10000;
-  const bool shortest = cp >= smallest;  // an overlong form is no character
-  const int byte = shortest && cp <= 0x10FFFF ? Cp437FromCodePoint(cp) : -1;
-  return Take(length, byte < 0 ? KeyNoCharacter : byte);
+  return Take(c.Length, c.Byte < 0 ? KeyNoCharacter : c.Byte);
 }
 
 std::vector<int> DecodeKeys(std::string_view bytes) {

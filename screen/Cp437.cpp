@@ -87,3 +87,31 @@ int Cp437FromCodePoint(char32_t codePoint) {
   }
   return -1;
 }
+
+Utf8Character DecodeUtf8Character(std::string_view utf8) {
+  if (utf8.empty()) return {.Cut = true};
+  const auto lead = static_cast<std::uint8_t>(utf8[0]);
+  if (lead < 0x80) return {.Length = 1, .Byte = lead};
+  const std::size_t length = lead >= 0xF8 ? 0 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
+  if (length == 0) return {};
+  char32_t codePoint = lead & (0x7F >> length);
+  for (std::size_t k = 1; k < length; ++k) {
+    if (k >= utf8.size()) return {.Cut = true};
+    const auto next = static_cast<std::uint8_t>(utf8[k]);
+    if ((next & 0xC0) != 0x80) return {};
+    codePoint = (codePoint << 6) | (next & 0x3F);
+  }
+  const char32_t smallest = length == 2 ? 0x80 : length == 3 ? 0x800 : 0x10000;
+  const bool character = codePoint >= smallest && codePoint <= 0x10FFFF;
+  return {.Length = length, .Byte = character ? Cp437FromCodePoint(codePoint) : -1};
+}
+
+std::string Utf8TextToCp437(std::string_view utf8) {
+  std::string bytes;
+  while (!utf8.empty()) {
+    const Utf8Character c = DecodeUtf8Character(utf8);
+    bytes.push_back(c.Byte < 0 ? '?' : static_cast<char>(c.Byte));
+    utf8.remove_prefix(c.Length == 0 ? 1 : c.Length);
+  }
+  return bytes;
+}

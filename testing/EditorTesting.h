@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "console/Console.h"
+#include "screen/Cp437.h"
 #include "screen/ScreenPage.h"
 #include "testing/ScreenText.h"
 #include "testing/ScriptedBackend.h"
@@ -23,28 +24,8 @@ struct ScriptedConsole {
   Console Con;
 };
 
-/// UTF-8 text with the box and block glyphs the screens use, as code page 437 bytes.
-inline std::string Cp437(std::string_view utf8) {
-  static constexpr std::pair<std::string_view, char> Glyphs[] = {
-      {"»", '\xAF'}, {"■", '\xFE'}, {"▄", '\xDC'}, {"▀", '\xDF'}, {"█", '\xDB'}, {"░", '\xB0'},
-      {"▒", '\xB1'}, {"▓", '\xB2'}, {"─", '\xC4'}, {"│", '\xB3'}, {"┌", '\xDA'}, {"┐", '\xBF'},
-      {"└", '\xC0'}, {"┘", '\xD9'}, {"═", '\xCD'}, {"├", '\xC3'}, {"┤", '\xB4'}, {"≈", '\xF7'},
-  };
-  std::string bytes;
-  for (std::size_t i = 0; i < utf8.size();) {
-    bool matched = false;
-    for (const auto& [glyph, byte] : Glyphs) {
-      if (utf8.substr(i, glyph.size()) == glyph) {
-        bytes.push_back(byte);
-        i += glyph.size();
-        matched = true;
-        break;
-      }
-    }
-    if (!matched) bytes.push_back(utf8[i++]);
-  }
-  return bytes;
-}
+/// UTF-8 text with the glyphs the screens show, as code page 437 bytes.
+inline std::string Cp437(std::string_view utf8) { return Utf8TextToCp437(utf8); }
 
 /// Rows 1..rows.size() of page, trimmed at the end, against rows written with glyphs.
 inline void ExpectRows(const ScreenPage& page, const std::vector<std::string_view>& rows,

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "screen/Cp437.h"
-#include "testing/Cp437Text.h"
 
 namespace {
 

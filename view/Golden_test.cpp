@@ -11,7 +11,6 @@
 #include <string>
 
 #include "screen/Cp437.h"
-#include "testing/Cp437Text.h"
 #include "view/AnsFile.h"
 #include "view/BulletinReader.h"
 #include "view/HtmlExport.h"

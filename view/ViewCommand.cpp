@@ -94,26 +94,7 @@ std::string LinkTo(std::string_view name) {
 /// A UTF-8 title in code page 437 for the SAUCE record: '?' for a character it lacks or a
 /// broken sequence, cut to the field.
 std::string SauceTitle(std::string_view utf8) {
-  std::string title;
-  for (std::size_t at = 0; at < utf8.size() && title.size() < SauceTitleWidth;) {
-    const auto lead = static_cast<unsigned char>(utf8[at]);
-    const int length = lead < 0x80       ? 1
-                       : lead >> 5 == 6  ? 2
-                       : lead >> 4 == 14 ? 3
-                       : lead >> 3 == 30 ? 4
-                                         : 0;
-    char32_t codePoint = length == 1 ? lead : lead & (0x3F >> length);
-    bool whole = length > 0 && at + length <= utf8.size();
-    for (int i = 1; whole && i < length; ++i) {
-      const auto next = static_cast<unsigned char>(utf8[at + i]);
-      whole = next >> 6 == 2;
-      codePoint = codePoint << 6 | (next & 0x3F);
-    }
-    const int byte = whole ? Cp437FromCodePoint(codePoint) : -1;
-    title += byte < 0 ? '?' : static_cast<char>(byte);
-    at += whole ? length : 1;
-  }
-  return title;
+  return Utf8TextToCp437(utf8).substr(0, SauceTitleWidth);
 }
 
 class Run {

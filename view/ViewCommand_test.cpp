@@ -197,6 +197,7 @@ TEST(ViewCommand, TheTitleGoesIntoTheSauceRecordInCodePage437) {
       {"Top » users", "Top \xAF users"},
       {"Tøp ☺", "T?p \x01"},                          // no ø in code page 437
       {"broken \xC3", "broken ?"},                    // a sequence cut short
+      {"\xD3\x87 \xC0\x80", "? ?"},                   // U+04C7 and an overlong NUL: no bytes
       {std::string(40, 'x'), std::string(35, 'x')},  // the field's width
   };
   for (const auto& c : cases) {
