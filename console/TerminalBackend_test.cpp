@@ -1,7 +1,5 @@
 // The terminal back end run in a child process, on a pseudo-terminal or on pipes, with the
 // bytes it writes read back.
-#if !defined(_WIN32)
-
 #include "console/TerminalBackend.h"
 
 #include <fcntl.h>
@@ -417,5 +415,3 @@ TEST(TerminalBackend, PipesGetPlainTextAndKeysUntilInputEnds) {
 }
 
 }  // namespace
-
-#endif

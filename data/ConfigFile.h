@@ -13,7 +13,6 @@
 #include "platform/FileSystem.h"
 #include "platform/LoadResult.h"
 
-inline constexpr const char* ConfigFileName = "RANKORA.CFG";
 inline constexpr const char* CompanionFileName = "RANKORA.XY";
 inline constexpr std::size_t CompanionFileSize = 28;
 

@@ -24,6 +24,8 @@
 
 #include "data/ShortString.h"
 
+/// The file the record is stored in, in the settings folder (ConfigFile.h reads and writes it).
+inline constexpr const char* ConfigFileName = "RANKORA.CFG";
 inline constexpr std::size_t ConfigRecordSize = 487;
 inline constexpr int BulletinCount = 7;
 inline constexpr int SubBulletinCount = 7;

@@ -1,6 +1,6 @@
 #include "data/SettingsLock.h"
 
-#include "data/ConfigFile.h"
+#include "data/ConfigRecord.h"
 
 bool LockSettings(FileSystem& files, int patienceSeconds, std::unique_ptr<FileLock>& lock,
                   std::string& message) {

@@ -20,7 +20,6 @@
 #include <string>
 
 #include "platform/FileSystem.h"
-#include "platform/PathResolver.h"
 
 /// The low-level steps of a replace, one virtual call each, so that tests can make any step fail
 /// or stop the process between two steps. The default implementations are the real system calls.
@@ -60,7 +59,7 @@ class FileOps {
 /// Windows.
 extern const char HostPathSeparator;
 
-class HostFileSystem : public WalkingFileSystem {
+class HostFileSystem : public FileSystem {
  public:
   /// Names without a drive are relative to currentFolder ("" is the process's current folder);
   /// ops, when given, must outlive this object.
@@ -87,10 +86,6 @@ class HostFileSystem : public WalkingFileSystem {
   void RemoveLeftoverTemps(const std::string& hostPath) override;
 
  private:
-  EntryKind KindOf(const std::string& hostPath) override;
-  std::vector<std::string> NamesIn(const std::string& hostFolder) override;
-  std::string CurrentFolder() override { return CurrentFolder_; }
-
   std::string CurrentFolder_;
   FileOps OwnOps_;
   FileOps& Ops_;

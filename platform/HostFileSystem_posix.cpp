@@ -11,6 +11,7 @@
 
 #include "platform/DosPath.h"
 #include "platform/HostFileSystem.h"
+#include "platform/PathResolver.h"
 
 namespace {
 
@@ -77,6 +78,41 @@ class PosixInput : public InputFile {
 
  private:
   int Fd_;
+};
+
+EntryKind KindOfPath(const std::string& hostPath) {
+  struct stat st {};
+  if (::stat(hostPath.empty() ? "." : hostPath.c_str(), &st) != 0) {
+    return ::lstat(hostPath.c_str(), &st) == 0 && S_ISLNK(st.st_mode) ? EntryKind::BrokenLink
+                                                                       : EntryKind::None;
+  }
+  return S_ISDIR(st.st_mode) ? EntryKind::Folder : EntryKind::File;
+}
+
+std::vector<std::string> NamesInFolder(const std::string& hostFolder) {
+  std::vector<std::string> names;
+  DIR* folder = ::opendir(hostFolder.empty() ? "." : hostFolder.c_str());
+  if (!folder) return names;
+  while (const dirent* entry = ::readdir(folder)) {
+    const std::string name = entry->d_name;
+    if (name != "." && name != "..") names.push_back(name);
+  }
+  ::closedir(folder);
+  return names;
+}
+
+/// The real folders as the walk of DOS names sees them.
+class HostFolders final : public DirectoryView {
+ public:
+  explicit HostFolders(const std::string& currentFolder) : CurrentFolder_(currentFolder) {}
+  EntryKind KindOf(const std::string& hostPath) override { return KindOfPath(hostPath); }
+  std::vector<std::string> NamesIn(const std::string& hostFolder) override {
+    return NamesInFolder(hostFolder);
+  }
+  std::string CurrentFolder() override { return CurrentFolder_; }
+
+ private:
+  const std::string& CurrentFolder_;
 };
 
 }  // namespace
@@ -176,33 +212,14 @@ HostFileSystem::HostFileSystem(std::string currentFolder, FileOps* ops)
 
 bool HostFileSystem::ResolveExisting(std::string_view dosName, std::string& hostPath,
                                      std::string& message) {
-  return WalkingFileSystem::ResolveExisting(dosName, hostPath, message);
+  HostFolders folders(CurrentFolder_);
+  return ResolveDosName(folders, dosName, ResolveGoal::Existing, hostPath, message);
 }
 
 bool HostFileSystem::ResolveForWrite(std::string_view dosName, std::string& hostPath,
                                      std::string& message) {
-  return WalkingFileSystem::ResolveForWrite(dosName, hostPath, message);
-}
-
-EntryKind HostFileSystem::KindOf(const std::string& hostPath) {
-  struct stat st {};
-  if (::stat(hostPath.empty() ? "." : hostPath.c_str(), &st) != 0) {
-    return ::lstat(hostPath.c_str(), &st) == 0 && S_ISLNK(st.st_mode) ? EntryKind::BrokenLink
-                                                                       : EntryKind::None;
-  }
-  return S_ISDIR(st.st_mode) ? EntryKind::Folder : EntryKind::File;
-}
-
-std::vector<std::string> HostFileSystem::NamesIn(const std::string& hostFolder) {
-  std::vector<std::string> names;
-  DIR* folder = ::opendir(hostFolder.empty() ? "." : hostFolder.c_str());
-  if (!folder) return names;
-  while (const dirent* entry = ::readdir(folder)) {
-    const std::string name = entry->d_name;
-    if (name != "." && name != "..") names.push_back(name);
-  }
-  ::closedir(folder);
-  return names;
+  HostFolders folders(CurrentFolder_);
+  return ResolveDosName(folders, dosName, ResolveGoal::ForWrite, hostPath, message);
 }
 
 FileInfo HostFileSystem::Stat(const std::string& hostPath) {
@@ -375,7 +392,7 @@ void HostFileSystem::RemoveLeftoverTemps(const std::string& hostPath) {
   if (!FollowLinks(hostPath, target)) return;
   const HostPathParts parts = SplitHostPath(target);
   const std::string prefix = "." + parts.Name + ".tmp";
-  for (const std::string& name : NamesIn(parts.Folder)) {
+  for (const std::string& name : NamesInFolder(parts.Folder)) {
     if (name.compare(0, prefix.size(), prefix) != 0) continue;
     const std::string path = JoinHostPath(parts.Folder, name);
     struct stat st {};

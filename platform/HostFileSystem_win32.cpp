@@ -310,26 +310,6 @@ bool HostFileSystem::ResolveForWrite(std::string_view dosName, std::string& host
   return true;
 }
 
-EntryKind HostFileSystem::KindOf(const std::string& hostPath) {
-  const DWORD attributes = AttributesOf(hostPath);
-  if (!Exists(attributes)) return EntryKind::None;
-  return IsFolder(attributes) ? EntryKind::Folder : EntryKind::File;
-}
-
-std::vector<std::string> HostFileSystem::NamesIn(const std::string& hostFolder) {
-  std::vector<std::string> names;
-  WIN32_FIND_DATAW found;
-  const std::string pattern = (hostFolder.empty() ? std::string(".") : hostFolder) + "\\*";
-  const HANDLE search = FindFirstFileW(WideName(pattern).c_str(), &found);
-  if (search == INVALID_HANDLE_VALUE) return names;
-  do {
-    const std::string name = NarrowName(found.cFileName, static_cast<int>(wcslen(found.cFileName)));
-    if (name != "." && name != "..") names.push_back(name);
-  } while (FindNextFileW(search, &found));
-  FindClose(search);
-  return names;
-}
-
 FileInfo HostFileSystem::Stat(const std::string& hostPath) {
   FileInfo info;
   WIN32_FILE_ATTRIBUTE_DATA data;
