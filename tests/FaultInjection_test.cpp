@@ -311,7 +311,7 @@ TEST_F(FaultInjection, AFolderNameHoldingANulByteWritesNoOtherFile) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Victim);
-    const std::vector<std::uint8_t> renegade = EncodeRenegadeDat(SampleUserDir, c.BulletinDir);
+    const std::vector<std::uint8_t> renegade = EncodeRenegadeDat(SampleUserDir, c.BulletinDir, BoardGeneration::Classic);
     WriteFile(Folder / "RENEGADE.DAT", std::string(renegade.begin(), renegade.end()));
     const std::string old = ReadFile(Folder / c.Victim);
 

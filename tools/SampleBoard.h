@@ -45,7 +45,7 @@ ConfigRecord BigBoardConfig();
 /// folders are). Every other byte is zero.
 std::vector<std::uint8_t> EncodeRenegadeDat(std::string_view userFileDir,
                                             std::string_view bulletinDir,
-                                            BoardGeneration generation = BoardGeneration::Classic);
+                                            BoardGeneration generation);
 
 /// Writes the board into folder (made when missing); existing files of those names are
 /// replaced. false with a message naming the file on any failure. report receives one line per
