@@ -11,7 +11,7 @@
 
 #include "data/ConfigRecord.h"
 #include "testing/BoardBytes.h"
-#include "tests/RunBinary.h"
+#include "testing/RunBinary.h"
 
 struct FixtureUser {
   std::string Name;

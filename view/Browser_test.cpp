@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "view/ScreenFile.h"
-#include "view/ViewTesting.h"
+#include "testing/SampleBoardFolder.h"
 
 namespace fs = std::filesystem;
 

@@ -9,7 +9,7 @@
 #include "gen/BulletinFile.h"
 #include "view/AnsFile.h"
 #include "view/ScreenFile.h"
-#include "view/ViewTesting.h"
+#include "testing/SampleBoardFolder.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "view/ViewTesting.h"
+#include "testing/SampleBoardFolder.h"
 
 namespace fs = std::filesystem;
 

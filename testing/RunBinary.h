@@ -13,9 +13,11 @@ struct RunResult {
   std::string Err;
 };
 
-/// Path of the rankora binary (RANKORA_BIN) and the sample-board tool (RANKORA_SAMPLEBOARD).
+/// Path of the rankora binary (RANKORA_BIN), the sample-board tool (RANKORA_SAMPLEBOARD) and the
+/// viewer, as built; a test that runs one makes its target depend on the binary.
 std::string RankoraBinary();
 std::string SampleBoardBinary();
+std::string ViewBinary();
 
 /// Runs program with args in folder, feeding input to its standard input (a pipe), with standard
 /// output and error captured (so neither is a terminal). Killed after timeoutSeconds.

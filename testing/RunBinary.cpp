@@ -1,4 +1,4 @@
-#include "tests/RunBinary.h"
+#include "testing/RunBinary.h"
 
 #include <cstdlib>
 #include <fstream>
@@ -20,6 +20,7 @@ std::string RankoraBinary() { return FromEnvironment("RANKORA_BIN", RANKORA_BIN_
 std::string SampleBoardBinary() {
   return FromEnvironment("RANKORA_SAMPLEBOARD", RANKORA_SAMPLEBOARD_PATH);
 }
+std::string ViewBinary() { return RANKORA_VIEW_PATH; }
 
 TempFolder::TempFolder() : Path_(NewTempFolder("rankora-test")) {}
 

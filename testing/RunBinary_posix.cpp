@@ -8,7 +8,7 @@
 #include <chrono>
 #include <stdexcept>
 
-#include "tests/RunBinary.h"
+#include "testing/RunBinary.h"
 
 RunResult RunIn(const std::filesystem::path& folder, const std::string& program,
                 const std::vector<std::string>& args, const std::string& input,

@@ -1,5 +1,6 @@
-// Helpers of the viewer's tests: the sample board with its bulletins written by a real
-// generation run, in a folder of its own.
+// Test helper (header only): the sample board with its bulletins written by a real generation
+// run, in a folder of its own. Only tests that link the program (rankora_app) and the sample
+// board tool (rankora_sampleboard) include it.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -11,8 +12,8 @@
 
 #include "app/Entry.h"
 #include "platform/HostFileSystem.h"
+#include "testing/RunBinary.h"
 #include "testing/ScriptedBackend.h"
-#include "tests/RunBinary.h"
 #include "tools/SampleBoard.h"
 
 /// The sample board in a temporary folder after a generation run: MISC/ holds its seven
@@ -45,6 +46,3 @@ class SampleBoardFolder {
 
   TempFolder Folder;
 };
-
-/// The viewer's binary.
-inline std::string ViewBinary() { return RANKORA_VIEW_PATH; }
