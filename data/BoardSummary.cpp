@@ -12,16 +12,17 @@ std::string Counted(std::uint64_t count, const char* one, const char* many) {
 
 std::string BoardSummary(const RenegadeDatRecord& bbs, std::int64_t userFileSize) {
   std::string line = "Board: ";
-  line += GenerationName(bbs.Generation);
+  const GenerationFacts& facts = FactsOf(bbs.Generation);
+  line += facts.Name;
   line += " (RENEGADE.DAT " + Counted(bbs.FileSize, "byte", "bytes");
-  if (bbs.Generation == BoardGeneration::Release120) {
+  if (!facts.VersionPrefix.empty()) {
     line += ", version ";
     for (const char c : bbs.Version.View()) {
       const auto byte = static_cast<unsigned char>(c);
       line += byte < 0x20 || byte == 0x7F ? '?' : c;
     }
   }
-  const std::size_t recordSize = UserLayoutFor(bbs.Generation).RecordSize;
+  const std::size_t recordSize = facts.Users.RecordSize;
   line += "; USERS.DAT " + std::to_string(recordSize) + "-byte records, ";
   if (userFileSize < 0) return line + "size unknown)";
   const auto bytes = static_cast<std::uint64_t>(userFileSize);

@@ -7,54 +7,31 @@
 
 namespace {
 
-struct FolderOffsets {
-  std::size_t UserFileDirAt;
-  std::size_t BulletinDirAt;
-};
-
-FolderOffsets FoldersOf(BoardGeneration generation) {
-  switch (generation) {
-    case BoardGeneration::Y2K:
-      return {RenegadeDatY2KLayout::UserFileDirAt, RenegadeDatY2KLayout::BulletinDirAt};
-    case BoardGeneration::Release120:
-      return {RenegadeDat120Layout::UserFileDirAt, RenegadeDat120Layout::BulletinDirAt};
-    case BoardGeneration::Classic:
-      break;
-  }
-  return {RenegadeDatLayout::UserFileDirAt, RenegadeDatLayout::BulletinDirAt};
-}
-
-/// The version text of a 1.20+ record; empty when start is too short to hold it.
-ShortString<20> VersionIn(std::span<const std::uint8_t> start) {
-  using namespace RenegadeDat120Layout;
+/// The version text that a record of that generation keeps; empty when the generation keeps
+/// none or start is too short to hold it.
+ShortString<20> VersionIn(const GenerationFacts& facts, std::span<const std::uint8_t> start) {
   ShortString<20> version;
-  if (start.size() >= VersionAt + decltype(version)::StoredSize) {
-    version.Decode(start.subspan<VersionAt, decltype(version)::StoredSize>());
+  constexpr std::size_t Stored = decltype(version)::StoredSize;
+  if (!facts.VersionPrefix.empty() && start.size() >= facts.VersionAt + Stored) {
+    version.Decode(start.subspan(facts.VersionAt).first<Stored>());
   }
   return version;
 }
 
-}  // namespace
-
-std::string_view GenerationName(BoardGeneration generation) {
-  switch (generation) {
-    case BoardGeneration::Y2K:
-      return "Renegade Y2K (2000)";
-    case BoardGeneration::Release120:
-      return "Renegade 1.20 or later";
-    case BoardGeneration::Classic:
-      break;
-  }
-  return "Renegade classic (1997)";
+bool IsOf(const GenerationFacts& facts, std::uint64_t fileSize,
+          std::span<const std::uint8_t> start) {
+  const bool sized = facts.AnyLonger ? fileSize >= facts.RenegadeDatSize
+                                     : fileSize == facts.RenegadeDatSize;
+  return sized && VersionIn(facts, start).View().starts_with(facts.VersionPrefix);
 }
 
+}  // namespace
+
 BoardGeneration DetectGeneration(std::uint64_t fileSize, std::span<const std::uint8_t> start) {
-  if (fileSize == RenegadeDatY2KLayout::RecordSize) return BoardGeneration::Y2K;
-  if (fileSize >= RenegadeDat120Layout::MinRecordSize &&
-      VersionIn(start).View().starts_with(RenegadeDat120Layout::VersionPrefix)) {
-    return BoardGeneration::Release120;
+  for (const GenerationFacts* facts : Generations) {
+    if (IsOf(*facts, fileSize, start)) return facts->Generation;
   }
-  return BoardGeneration::Classic;
+  return BoardGeneration::Classic;  // a file shorter than the classic record
 }
 
 LoadResult ReadRenegadeDat(FileSystem& files, std::string_view renegadePath, RenegadeDatRecord& bbs) {
@@ -85,13 +62,12 @@ LoadResult ReadRenegadeDat(FileSystem& files, std::string_view renegadePath, Ren
     size = std::max<std::uint64_t>(size, static_cast<std::uint64_t>(
                                              std::max<std::int64_t>(files.Stat(hostPath).Size, 0)));
   }
-  const BoardGeneration generation = DetectGeneration(size, start);
-  const FolderOffsets at = FoldersOf(generation);
+  const GenerationFacts& facts = FactsOf(DetectGeneration(size, start));
   constexpr std::size_t Stored = decltype(bbs.UserFileDir)::StoredSize;
-  bbs.UserFileDir.Decode(start.subspan(at.UserFileDirAt).first<Stored>());
-  bbs.BulletinDir.Decode(start.subspan(at.BulletinDirAt).first<Stored>());
-  bbs.Generation = generation;
+  bbs.UserFileDir.Decode(start.subspan(facts.UserFileDirAt).first<Stored>());
+  bbs.BulletinDir.Decode(start.subspan(facts.BulletinDirAt).first<Stored>());
+  bbs.Generation = facts.Generation;
   bbs.FileSize = size;
-  bbs.Version = generation == BoardGeneration::Release120 ? VersionIn(start) : ShortString<20>{};
+  bbs.Version = VersionIn(facts, start);
   return {};
 }

@@ -10,7 +10,8 @@
 //
 // A 1.20+ record keeps its version text at 880 (short string of 20, "1.25/DOS", "1.40/Win32").
 // Any other file is classic, and of a longer one only the first 7031 bytes count. Only the
-// first 7031 bytes are ever read; the size comes from the file system.
+// first 7031 bytes are ever read; the size comes from the file system. The numbers of each
+// generation are in BoardGeneration.h.
 #pragma once
 
 #include <cstddef>
@@ -19,44 +20,14 @@
 #include <string>
 #include <string_view>
 
+#include "data/BoardGeneration.h"
 #include "data/ShortString.h"
 #include "platform/FileSystem.h"
 #include "platform/LoadResult.h"
 
-inline constexpr std::size_t RenegadeDatRecordSize = 7031;
+/// Of a longer file only the bytes of the classic record are read.
+inline constexpr std::size_t RenegadeDatRecordSize = ClassicGeneration.RenegadeDatSize;
 inline constexpr std::size_t RenegadeDatUsedBytes = 82;  ///< the two directory strings
-
-/// Offsets within the first record of a classic file.
-namespace RenegadeDatLayout {
-inline constexpr std::size_t UserFileDirAt = 0;
-inline constexpr std::size_t BulletinDirAt = 41;
-}  // namespace RenegadeDatLayout
-
-/// The Y2K releases keep the classic folders, in a longer record.
-namespace RenegadeDatY2KLayout {
-inline constexpr std::size_t RecordSize = 9473;
-inline constexpr std::size_t UserFileDirAt = 0;
-inline constexpr std::size_t BulletinDirAt = 41;
-}  // namespace RenegadeDatY2KLayout
-
-/// 1.20 to 1.40: the record starts with a string[70] (a password question), so a classic reading
-/// of it gives nonsense folders. Records of 11392, 11394, 11422, 11471 and 11473 bytes exist.
-namespace RenegadeDat120Layout {
-inline constexpr std::size_t MinRecordSize = 11392;
-inline constexpr std::size_t UserFileDirAt = 275;
-inline constexpr std::size_t BulletinDirAt = 316;
-inline constexpr std::size_t VersionAt = 880;
-inline constexpr std::string_view VersionPrefix = "1.";
-}  // namespace RenegadeDat120Layout
-
-enum class BoardGeneration : std::uint8_t {
-  Classic,     ///< the 1997 layout, and any file that is not one of the two below
-  Y2K,         ///< the releases of 2000
-  Release120,  ///< 1.20 (2004) to 1.40 and on
-};
-
-/// "Renegade classic (1997)", "Renegade Y2K (2000)", "Renegade 1.20 or later".
-std::string_view GenerationName(BoardGeneration generation);
 
 /// The generation of a RENEGADE.DAT of fileSize bytes whose first bytes are start (at most
 /// 7031; fewer when the file is shorter).

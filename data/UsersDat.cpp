@@ -5,8 +5,6 @@
 
 namespace {
 
-using namespace UsersDatLayout;
-
 std::uint16_t Uint16At(const std::uint8_t* bytes) {
   return static_cast<std::uint16_t>(bytes[0] | bytes[1] << 8);
 }
@@ -33,22 +31,12 @@ void PutLittleEndian(std::span<std::uint8_t> record, std::size_t at, std::uint32
 
 }  // namespace
 
-const UserLayout& UserLayoutFor(BoardGeneration generation) {
-  switch (generation) {
-    case BoardGeneration::Y2K:
-      return Y2KUserLayout;
-    case BoardGeneration::Release120:
-      return Release120UserLayout;
-    case BoardGeneration::Classic:
-      break;
-  }
-  return ClassicUserLayout;
-}
+const UserLayout& UserLayoutFor(BoardGeneration generation) { return FactsOf(generation).Users; }
 
 void EncodeUser(const UserLayout& layout, const UserRecord& user, std::span<std::uint8_t> record) {
   record = record.first(layout.RecordSize);
   std::fill(record.begin(), record.end(), std::uint8_t{0});
-  user.Name.Encode(record.subspan<NameAt, decltype(user.Name)::StoredSize>());
+  user.Name.Encode(record.subspan<UserNameAt, decltype(user.Name)::StoredSize>());
   const auto put = [&](std::size_t at, std::int32_t value, std::size_t width) {
     PutLittleEndian(record, at, static_cast<std::uint32_t>(value), width);
   };
@@ -73,7 +61,7 @@ void DecodeUser(const UserLayout& layout, std::span<const std::uint8_t> bytes, U
   user.DownloadFiles = CounterAt(at, record, at.DownloadFilesAt);
   user.Calls = CounterAt(at, record, at.CallsAt);
   user.Posts = CounterAt(at, record, at.PostsAt);
-  user.Name.Decode(bytes.subspan<NameAt, decltype(user.Name)::StoredSize>());
+  user.Name.Decode(bytes.subspan<UserNameAt, decltype(user.Name)::StoredSize>());
 }
 
 LoadResult OpenUserFile(FileSystem& files, const RenegadeDatRecord& bbs,

@@ -17,7 +17,7 @@
 //
 // Flag 1 (mask 0x02 of the first flags byte, "deleted") keeps a user out of every list; flag 0
 // ("locked out") and the others do not. The file is USERS.DAT under the UserFileDir of
-// RENEGADE.DAT.
+// RENEGADE.DAT. The offsets of each generation are in BoardGeneration.h.
 #pragma once
 
 #include <array>
@@ -35,78 +35,13 @@
 #include "platform/LoadResult.h"
 
 inline constexpr std::string_view UserFileName = "USERS.DAT";
-inline constexpr std::size_t UserRecordSize = 1567;  ///< the classic record
+inline constexpr std::size_t UserRecordSize = ClassicGeneration.Users.RecordSize;
 inline constexpr std::size_t FirstRankedUser = 2;
+inline constexpr std::size_t UserNameAt = 0;  ///< the name, a short string of 36, in every generation
 
-/// Offsets within a classic record.
-namespace UsersDatLayout {
-inline constexpr std::size_t NameAt = 0;
-inline constexpr std::size_t UserFlagsAt = 373;
-inline constexpr std::size_t UploadKbAt = 409;
-inline constexpr std::size_t DownloadKbAt = 413;
-inline constexpr std::size_t UploadFilesAt = 423;
-inline constexpr std::size_t DownloadFilesAt = 425;
-inline constexpr std::size_t CallsAt = 427;
-inline constexpr std::size_t PostsAt = 429;
-}  // namespace UsersDatLayout
-
-/// Offsets within a Y2K record.
-namespace UsersDatY2KLayout {
-inline constexpr std::size_t RecordSize = 512;
-inline constexpr std::size_t UserFlagsAt = 362;
-inline constexpr std::size_t UploadKbAt = 399;
-inline constexpr std::size_t DownloadKbAt = 403;
-inline constexpr std::size_t UploadFilesAt = 431;
-inline constexpr std::size_t DownloadFilesAt = 433;
-inline constexpr std::size_t CallsAt = 435;
-inline constexpr std::size_t PostsAt = 437;
-}  // namespace UsersDatY2KLayout
-
-/// Offsets within a 1.20+ record: the file counters come before the kilobytes there, and all six
-/// counters are LongInt.
-namespace UsersDat120Layout {
-inline constexpr std::size_t RecordSize = 562;
-inline constexpr std::size_t UserFlagsAt = 560;
-inline constexpr std::size_t UploadFilesAt = 482;
-inline constexpr std::size_t DownloadFilesAt = 486;
-inline constexpr std::size_t UploadKbAt = 490;
-inline constexpr std::size_t DownloadKbAt = 494;
-inline constexpr std::size_t CallsAt = 498;
-inline constexpr std::size_t PostsAt = 502;
-}  // namespace UsersDat120Layout
-
-/// Where one generation keeps what the program reads of a user record. A plain constant chosen
-/// once per run and shared, read only, by whoever decodes records.
-struct UserLayout {
-  std::size_t RecordSize;
-  std::size_t UserFlagsAt;
-  std::size_t UploadKbAt;  ///< the two kilobyte counters are LongInt in every generation
-  std::size_t DownloadKbAt;
-  std::size_t UploadFilesAt;
-  std::size_t DownloadFilesAt;
-  std::size_t CallsAt;
-  std::size_t PostsAt;
-  std::size_t CounterWidth;  ///< of the file, call and post counters: 2 (Word) or 4 (LongInt)
-};
-
-inline constexpr UserLayout ClassicUserLayout{
-    UserRecordSize,          UsersDatLayout::UserFlagsAt,   UsersDatLayout::UploadKbAt,
-    UsersDatLayout::DownloadKbAt, UsersDatLayout::UploadFilesAt, UsersDatLayout::DownloadFilesAt,
-    UsersDatLayout::CallsAt, UsersDatLayout::PostsAt,       2};
-inline constexpr UserLayout Y2KUserLayout{
-    UsersDatY2KLayout::RecordSize,      UsersDatY2KLayout::UserFlagsAt,
-    UsersDatY2KLayout::UploadKbAt,      UsersDatY2KLayout::DownloadKbAt,
-    UsersDatY2KLayout::UploadFilesAt,   UsersDatY2KLayout::DownloadFilesAt,
-    UsersDatY2KLayout::CallsAt,         UsersDatY2KLayout::PostsAt,
-    2};
-inline constexpr UserLayout Release120UserLayout{
-    UsersDat120Layout::RecordSize,      UsersDat120Layout::UserFlagsAt,
-    UsersDat120Layout::UploadKbAt,      UsersDat120Layout::DownloadKbAt,
-    UsersDat120Layout::UploadFilesAt,   UsersDat120Layout::DownloadFilesAt,
-    UsersDat120Layout::CallsAt,         UsersDat120Layout::PostsAt,
-    4};
-/// The largest record of any generation.
-inline constexpr std::size_t MaxUserRecordSize = UserRecordSize;
+inline constexpr const UserLayout& ClassicUserLayout = ClassicGeneration.Users;
+inline constexpr const UserLayout& Y2KUserLayout = Y2KGeneration.Users;
+inline constexpr const UserLayout& Release120UserLayout = Release120Generation.Users;
 
 /// The layout of the user records of a board of that generation.
 const UserLayout& UserLayoutFor(BoardGeneration generation);

@@ -163,14 +163,9 @@ ConfigRecord BigBoardConfig() {
 }
 
 bool ParseGeneration(std::string_view name, BoardGeneration& generation) {
-  constexpr std::pair<std::string_view, BoardGeneration> Names[] = {
-      {"classic", BoardGeneration::Classic},
-      {"y2k", BoardGeneration::Y2K},
-      {"1.2x", BoardGeneration::Release120},
-  };
-  for (const auto& [text, value] : Names) {
-    if (name == text) {
-      generation = value;
+  for (const GenerationFacts* facts : Generations) {
+    if (name == facts->ShortName) {
+      generation = facts->Generation;
       return true;
     }
   }
@@ -180,25 +175,15 @@ bool ParseGeneration(std::string_view name, BoardGeneration& generation) {
 std::vector<std::uint8_t> EncodeRenegadeDat(std::string_view userFileDir,
                                             std::string_view bulletinDir,
                                             BoardGeneration generation) {
-  std::size_t size = RenegadeDatRecordSize;
-  std::size_t usersAt = RenegadeDatLayout::UserFileDirAt;
-  std::size_t bulletinsAt = RenegadeDatLayout::BulletinDirAt;
-  if (generation == BoardGeneration::Y2K) {
-    size = RenegadeDatY2KLayout::RecordSize;
-    usersAt = RenegadeDatY2KLayout::UserFileDirAt;
-    bulletinsAt = RenegadeDatY2KLayout::BulletinDirAt;
-  } else if (generation == BoardGeneration::Release120) {
-    size = SampleRelease120Size;
-    usersAt = RenegadeDat120Layout::UserFileDirAt;
-    bulletinsAt = RenegadeDat120Layout::BulletinDirAt;
-  }
-  std::vector<std::uint8_t> bytes(size, 0);
-  if (generation == BoardGeneration::Release120) {
+  const GenerationFacts& facts = FactsOf(generation);
+  const bool versioned = !facts.VersionPrefix.empty();
+  std::vector<std::uint8_t> bytes(versioned ? SampleRelease120Size : facts.RenegadeDatSize, 0);
+  if (versioned) {
     PutShortString<70>(bytes, 0, SamplePasswordQuestion);
-    PutShortString<20>(bytes, RenegadeDat120Layout::VersionAt, SampleVersion);
+    PutShortString<20>(bytes, facts.VersionAt, SampleVersion);
   }
-  PutShortString<40>(bytes, usersAt, userFileDir);
-  PutShortString<40>(bytes, bulletinsAt, bulletinDir);
+  PutShortString<40>(bytes, facts.UserFileDirAt, userFileDir);
+  PutShortString<40>(bytes, facts.BulletinDirAt, bulletinDir);
   return bytes;
 }
 
