@@ -21,21 +21,11 @@ std::string Bytes(std::span<const std::uint8_t> bytes) { return {bytes.begin(), 
 class GenerationScreen : public ::testing::Test {
  protected:
   GenerationScreen() {
-    std::string renegade(7031, '\0');
-    renegade[0] = 5;
-    renegade.replace(1, 5, "DATA\\");
-    renegade[41] = 5;
-    renegade.replace(42, 5, "MISC\\");
-    Files.AddFile("RENEGADE.DAT", renegade);
-    std::string users(3 * UserRecordSize, '\0');
-    UserRecord user;
-    user.Name.Assign("Alice");
-    user.Posts = 3;
-    user.Calls = 4;
-    EncodeUser(ClassicUserLayout, user,
-               std::span(reinterpret_cast<std::uint8_t*>(users.data()) + 2 * UserRecordSize,
-                         UserRecordSize));
-    Files.AddFile("DATA/USERS.DAT", users);
+    Files.AddFile("RENEGADE.DAT", RenegadeDatBytes(ClassicFormat, "DATA\\", "MISC\\"));
+    BoardUser alice{"Alice"};
+    alice.Posts = 3;
+    alice.Calls = 4;
+    Files.AddFile("DATA/USERS.DAT", UsersDatBytes(ClassicFormat, {alice}));
     Files.AddFolder("MISC");
     Config = DefaultConfig();
     Config.RenegadePath.Assign("RENEGADE.DAT");

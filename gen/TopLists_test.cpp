@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "testing/BoardBytes.h"
 #include "testing/MemoryFileSystem.h"
 
 #include <memory>
@@ -267,17 +268,10 @@ TEST(FormatValueTest, CountsArePlainDecimal) {
 /// One USERS.DAT record with a name, the flags word and the post and call counters.
 std::string StoredUser(std::string_view name, std::uint16_t flags, std::uint16_t posts,
                        std::uint16_t calls) {
-  std::string record(UserRecordSize, '\0');
-  record[0] = static_cast<char>(name.size());
-  record.replace(1, name.size(), name);
-  auto put16 = [&](std::size_t at, std::uint16_t value) {
-    record[at] = static_cast<char>(value & 0xFF);
-    record[at + 1] = static_cast<char>(value >> 8);
-  };
-  put16(373, flags);
-  put16(427, calls);
-  put16(429, posts);
-  return record;
+  BoardUser user{std::string(name), flags};
+  user.Posts = posts;
+  user.Calls = calls;
+  return UserRecordBytes(ClassicFormat, user);
 }
 
 TEST(BuildTopListsTest, RanksTheUsersOfTheFileInFileOrder) {

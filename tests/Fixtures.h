@@ -20,11 +20,6 @@ struct FixtureUser {
   std::uint16_t Flags = 0;
 };
 
-inline void PutShortString(std::string& bytes, std::size_t offset, const std::string& text) {
-  bytes[offset] = static_cast<char>(text.size());
-  bytes.replace(offset + 1, text.size(), text);
-}
-
 inline BoardUser AsBoardUser(const FixtureUser& user) {
   return {user.Name,       user.Flags,         user.UploadKb, user.DownloadKb,
           user.UploadFiles, user.DownloadFiles, user.Calls,    user.Posts};
@@ -43,11 +38,9 @@ inline std::string UsersFile(const std::vector<FixtureUser>& users) {
   return UsersDatBytes(ClassicFormat, board);
 }
 
+/// A classic RENEGADE.DAT naming the two folders, from the tests' own table of the formats.
 inline std::string RenegadeFile(const std::string& userDir, const std::string& bulletinDir) {
-  std::string bytes(7031, '\0');
-  PutShortString(bytes, 0, userDir);
-  PutShortString(bytes, 41, bulletinDir);
-  return bytes;
+  return RenegadeDatBytes(ClassicFormat, userDir, bulletinDir);
 }
 
 inline std::string ConfigFileBytes(const ConfigRecord& config) {
