@@ -87,7 +87,8 @@ struct BulletinJob {
 
 /// Composes bulletin b and encodes its file into text; false, with job.Unmade, when its
 /// background cannot be loaded or its file name cannot be used.
-bool MakeBulletin(RunContext& run, BulletinJob& job, BulletinText& text, std::string& hostPath) {
+bool MakeBulletin(RunContext& run, ResolvedFolder& folder, BulletinJob& job, BulletinText& text,
+                  std::string& hostPath) {
   const ConfigRecord& config = run.Config;
   const int b = job.Number;
   if (UsesBinFile(config, b)) {
@@ -98,7 +99,7 @@ bool MakeBulletin(RunContext& run, BulletinJob& job, BulletinText& text, std::st
     }
   }
   ComposeBulletin(b, config, run.SubPages, run.Background, run.OutputPage);
-  return PrepareBulletinFile(run.Files, run.OutputPage, DosNameOf(run, b), hostPath, text,
+  return PrepareBulletinFile(run.Files, folder, run.OutputPage, DosNameOf(run, b), hostPath, text,
                              job.Unmade);
 }
 
@@ -135,10 +136,13 @@ void WarnOfFolderWithoutSeparator(RunContext& run, RunReport& report, int b) {
 }
 
 /// Every active bulletin: all are made, then their files replaced in one batch, so that the disk
-/// is waited for once, then each is reported in bulletin order.
+/// is waited for once, then each is reported in bulletin order. The bulletins' folder is walked
+/// once, and looked through once for the leftovers of a killed run.
 void MakeBulletins(RunContext& run, RunReport& report) {
   std::array<BulletinJob, BulletinCount> jobs;
   std::array<Replacement, BulletinCount> files;
+  std::array<std::string, BulletinCount> paths;
+  ResolvedFolder folder;
   int active = 0;
   int made = 0;
   for (int b = 1; b <= BulletinCount; ++b) {
@@ -148,12 +152,15 @@ void MakeBulletins(RunContext& run, RunReport& report) {
     BulletinText& text = run.BulletinTexts[static_cast<std::size_t>(active)];
     Replacement& file = files[static_cast<std::size_t>(made)];
     file.HostPath.clear();
-    if (MakeBulletin(run, job, text, file.HostPath)) {
+    if (MakeBulletin(run, folder, job, text, file.HostPath)) {
       file.Bytes = {reinterpret_cast<const std::uint8_t*>(text.Bytes.data()), text.Length};
+      paths[static_cast<std::size_t>(made)] = file.HostPath;
       job.File = made++;
     }
     ++active;
   }
+  // The caller holds the settings lock (SettingsLock.h): no other run is writing these files.
+  run.Files.RemoveLeftoverTemps(std::span(paths.data(), static_cast<std::size_t>(made)));
   run.Files.ReplaceFiles(std::span(files.data(), static_cast<std::size_t>(made)));
   for (int i = 0; i < active; ++i) {
     const BulletinJob& job = jobs[static_cast<std::size_t>(i)];

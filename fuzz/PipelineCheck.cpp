@@ -115,9 +115,9 @@ class CheckingFiles : public FileSystem {
     CheckHostPath(hostPath);
     return Inner_.LockFile(hostPath, timeoutSeconds, message);
   }
-  void RemoveLeftoverTemps(const std::string& hostPath) override {
-    CheckHostPath(hostPath);
-    Inner_.RemoveLeftoverTemps(hostPath);
+  void RemoveLeftoverTemps(std::span<const std::string> hostPaths) override {
+    for (const std::string& hostPath : hostPaths) CheckHostPath(hostPath);
+    Inner_.RemoveLeftoverTemps(hostPaths);
   }
 
  private:

@@ -66,10 +66,10 @@ std::size_t EncodeBulletin(const ScreenPage& page, char* out) {
   return static_cast<std::size_t>(out - start);
 }
 
-bool PrepareBulletinFile(FileSystem& files, const ScreenPage& page, std::string_view dosName,
-                         std::string& hostPath, BulletinText& text, std::string& message) {
-  if (!files.ResolveForWrite(dosName, hostPath, message)) return false;
-  files.RemoveLeftoverTemps(hostPath);
+bool PrepareBulletinFile(FileSystem& files, ResolvedFolder& folder, const ScreenPage& page,
+                         std::string_view dosName, std::string& hostPath, BulletinText& text,
+                         std::string& message) {
+  if (!files.ResolveForWriteIn(folder, dosName, hostPath, message)) return false;
   text.Length = EncodeBulletin(page, text.Bytes.data());
   return true;
 }
@@ -77,7 +77,9 @@ bool PrepareBulletinFile(FileSystem& files, const ScreenPage& page, std::string_
 bool WriteBulletinFile(FileSystem& files, const ScreenPage& page, std::string_view dosName,
                        std::string& hostPath, std::string& message) {
   BulletinText text;
-  if (!PrepareBulletinFile(files, page, dosName, hostPath, text, message)) return false;
+  ResolvedFolder folder;
+  if (!PrepareBulletinFile(files, folder, page, dosName, hostPath, text, message)) return false;
+  files.RemoveLeftoverTemps(std::span(&hostPath, 1));
   return files.ReplaceFile(
       hostPath, {reinterpret_cast<const std::uint8_t*>(text.Bytes.data()), text.Length}, message);
 }

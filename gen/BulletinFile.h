@@ -25,11 +25,14 @@ struct BulletinText {
   std::size_t Length = 0;
 };
 
-/// Everything of WriteBulletinFile but the replace, for a bulletin written in a batch with
-/// others (FileSystem::ReplaceFiles): resolves dosName into hostPath, removes the leftovers and
-/// encodes page into text. false, with a message naming the file, when the name cannot be used.
-bool PrepareBulletinFile(FileSystem& files, const ScreenPage& page, std::string_view dosName,
-                         std::string& hostPath, BulletinText& text, std::string& message);
+/// Everything of WriteBulletinFile but the removal of leftovers and the replace, for a bulletin
+/// written in a batch with others (FileSystem::RemoveLeftoverTemps, then ReplaceFiles):
+/// resolves dosName into hostPath, in the folder of the bulletin before it when it is the same
+/// (folder), and encodes page into text. false, with a message naming the file, when the name
+/// cannot be used.
+bool PrepareBulletinFile(FileSystem& files, ResolvedFolder& folder, const ScreenPage& page,
+                         std::string_view dosName, std::string& hostPath, BulletinText& text,
+                         std::string& message);
 /// Replaces the file named by dosName (BulletinDosName) atomically. hostPath receives the host
 /// file written. false, with a message naming the file, on any failure. The temporary files of
 /// this bulletin that a killed run left behind are removed first: the caller holds the settings

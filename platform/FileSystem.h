@@ -47,6 +47,14 @@ struct Replacement {
   std::string Message;                  ///< why not, naming the file, as ReplaceFile says it
 };
 
+/// The folder of the last name resolved for writing, kept by a caller that resolves many names
+/// of one folder (a run's bulletins), so that the folder is walked once.
+struct ResolvedFolder {
+  bool Valid = false;
+  std::string Key;         ///< the folder part of the DOS name, as the walk splits it
+  std::string HostFolder;  ///< where it led
+};
+
 class FileSystem {
  public:
   virtual ~FileSystem() = default;
@@ -60,6 +68,13 @@ class FileSystem {
   /// must exist; an existing file whose name differs only in case is replaced under its own name.
   virtual bool ResolveForWrite(std::string_view dosName, std::string& hostPath,
                                std::string& message) = 0;
+  /// ResolveForWrite, where a name in the folder that folder holds does not walk that folder
+  /// again; folder then holds the folder of dosName. The default walks every time.
+  virtual bool ResolveForWriteIn(ResolvedFolder& folder, std::string_view dosName,
+                                 std::string& hostPath, std::string& message) {
+    (void)folder;
+    return ResolveForWrite(dosName, hostPath, message);
+  }
 
   virtual FileInfo Stat(const std::string& hostPath) = 0;
   /// The folder that names without a folder are relative to, as a full host path when it can be
@@ -84,9 +99,10 @@ class FileSystem {
   /// told, the process that holds the lock.
   virtual std::unique_ptr<FileLock> LockFile(const std::string& hostPath, int timeoutSeconds,
                                              std::string& message) = 0;
-  /// Removes the temporary files that a replace of hostPath leaves behind when the process dies
-  /// between its write and its rename. Only safe while no other process replaces that file.
-  virtual void RemoveLeftoverTemps(const std::string& hostPath) = 0;
+  /// Removes the temporary files that a replace of each of hostPaths leaves behind when the
+  /// process dies between its write and its rename, looking through each folder once. Only safe
+  /// while no other process replaces those files.
+  virtual void RemoveLeftoverTemps(std::span<const std::string> hostPaths) = 0;
 };
 
 /// Reads up to maxBytes from the start of an open file; false, with a message naming hostPath,

@@ -71,6 +71,9 @@ class HostFileSystem : public FileSystem {
                        std::string& message) override;
   bool ResolveForWrite(std::string_view dosName, std::string& hostPath,
                        std::string& message) override;
+  /// POSIX: the walk, from the folder kept. Windows: ResolveForWrite.
+  bool ResolveForWriteIn(ResolvedFolder& folder, std::string_view dosName, std::string& hostPath,
+                         std::string& message) override;
   FileInfo Stat(const std::string& hostPath) override;
   std::string CurrentFolderPath() override;
   std::unique_ptr<InputFile> OpenRead(const std::string& hostPath, std::string& message) override;
@@ -83,7 +86,7 @@ class HostFileSystem : public FileSystem {
   /// the file (HostLock_win32.cpp says why).
   std::unique_ptr<FileLock> LockFile(const std::string& hostPath, int timeoutSeconds,
                                      std::string& message) override;
-  void RemoveLeftoverTemps(const std::string& hostPath) override;
+  void RemoveLeftoverTemps(std::span<const std::string> hostPaths) override;
 
  private:
   std::string CurrentFolder_;

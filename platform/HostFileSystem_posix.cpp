@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <vector>
 
 #include "platform/DosPath.h"
@@ -136,7 +137,11 @@ bool FileOps::CreateTemp(const std::string& target, int keepMode, Handle& handle
       reason = ErrorText(errno);
       return false;
     }
-    if (keepMode >= 0 && ::fchmod(fd, static_cast<mode_t>(keepMode)) != 0) {
+    // The new file has the mode the umask leaves; it changes only when the old one's differs.
+    struct stat made {};
+    const bool sameMode = keepMode < 0 || (::fstat(fd, &made) == 0 &&
+                                           static_cast<int>(made.st_mode & 07777) == keepMode);
+    if (!sameMode && ::fchmod(fd, static_cast<mode_t>(keepMode)) != 0) {
       reason = ErrorText(errno);
       ::close(fd);
       ::unlink(tempPath.c_str());
@@ -203,6 +208,11 @@ void FileOps::KeepOwner(Handle handle, long long owner, long long group) {
   // Only root may give a file away; anyone may keep a group of their own. What cannot be kept
   // is left as the run made it.
   const int fd = static_cast<int>(handle);
+  struct stat made {};
+  if (::fstat(fd, &made) == 0 && made.st_uid == static_cast<uid_t>(owner) &&
+      made.st_gid == static_cast<gid_t>(group)) {
+    return;  // the run's own file already: nothing to change
+  }
   if (::fchown(fd, static_cast<uid_t>(owner), static_cast<gid_t>(group)) == 0) return;
   if (::fchown(fd, static_cast<uid_t>(-1), static_cast<gid_t>(group)) != 0) return;
 }
@@ -213,13 +223,19 @@ HostFileSystem::HostFileSystem(std::string currentFolder, FileOps* ops)
 bool HostFileSystem::ResolveExisting(std::string_view dosName, std::string& hostPath,
                                      std::string& message) {
   HostFolders folders(CurrentFolder_);
-  return ResolveDosName(folders, dosName, ResolveGoal::Existing, hostPath, message);
+  return ResolveDosName(folders, dosName, ResolveGoal::Existing, hostPath, message, nullptr);
 }
 
 bool HostFileSystem::ResolveForWrite(std::string_view dosName, std::string& hostPath,
                                      std::string& message) {
   HostFolders folders(CurrentFolder_);
-  return ResolveDosName(folders, dosName, ResolveGoal::ForWrite, hostPath, message);
+  return ResolveDosName(folders, dosName, ResolveGoal::ForWrite, hostPath, message, nullptr);
+}
+
+bool HostFileSystem::ResolveForWriteIn(ResolvedFolder& folder, std::string_view dosName,
+                                       std::string& hostPath, std::string& message) {
+  HostFolders folders(CurrentFolder_);
+  return ResolveDosName(folders, dosName, ResolveGoal::ForWrite, hostPath, message, &folder);
 }
 
 FileInfo HostFileSystem::Stat(const std::string& hostPath) {
@@ -387,16 +403,26 @@ void HostFileSystem::ReplaceFiles(std::span<Replacement> files) {
   }
 }
 
-void HostFileSystem::RemoveLeftoverTemps(const std::string& hostPath) {
-  std::string target;
-  if (!FollowLinks(hostPath, target)) return;
-  const HostPathParts parts = SplitHostPath(target);
-  const std::string prefix = "." + parts.Name + ".tmp";
-  for (const std::string& name : NamesInFolder(parts.Folder)) {
-    if (name.compare(0, prefix.size(), prefix) != 0) continue;
-    const std::string path = JoinHostPath(parts.Folder, name);
-    struct stat st {};
-    // Only plain files: a folder or a link of that name is not one of ours.
-    if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) Ops_.Remove(path);
+void HostFileSystem::RemoveLeftoverTemps(std::span<const std::string> hostPaths) {
+  // The temporary names of the files really replaced (a link's target), by folder, so that each
+  // folder is listed once.
+  std::map<std::string, std::vector<std::string>> prefixes;
+  for (const std::string& hostPath : hostPaths) {
+    std::string target;
+    if (!FollowLinks(hostPath, target)) continue;
+    const HostPathParts parts = SplitHostPath(target);
+    prefixes[parts.Folder].push_back("." + parts.Name + ".tmp");
+  }
+  for (const auto& [folder, ofFolder] : prefixes) {
+    for (const std::string& name : NamesInFolder(folder)) {
+      if (std::none_of(ofFolder.begin(), ofFolder.end(),
+                       [&](const std::string& prefix) { return name.starts_with(prefix); })) {
+        continue;
+      }
+      const std::string path = JoinHostPath(folder, name);
+      struct stat st {};
+      // Only plain files: a folder or a link of that name is not one of ours.
+      if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) Ops_.Remove(path);
+    }
   }
 }

@@ -277,18 +277,26 @@ TEST_F(HostFolder, ALinkThatLeadsNowhereIsFoundButCannotBeRead) {
   EXPECT_NE(message.find("not found"), std::string::npos) << message;
 }
 
-TEST_F(HostFolder, LeftoverTemporaryFilesOfOneFileAreRemoved) {
+TEST_F(HostFolder, LeftoverTemporaryFilesOfTheFilesNamedAreRemoved) {
   HostFileSystem files(Current);
   const std::vector<std::string> names = {
-      ".BULL1.MSG.tmp00A1B2", ".BULL1.MSG.tmp1",  // left by killed runs: removed
+      ".BULL1.MSG.tmp00A1B2", ".BULL1.MSG.tmp1", ".BULL3.MSG.tmp2",  // left by killed runs
       "BULL1.MSG", ".BULL10.MSG.tmp1", ".BULL2.MSG.tmp1", "BULL1.MSG.tmp1", ".bull1.msg.tmp1",
   };
   for (const std::string& name : names) Put(Current + "/" + name, "x");
   fs::create_directory(Current + "/.BULL1.MSG.tmpdir");  // not a file of ours
-  files.RemoveLeftoverTemps(Current + "/BULL1.MSG");
+  // A second folder, and a link whose target's leftovers are the ones that go.
+  Put(Drive + "/.BULL4.MSG.tmp3", "x");
+  Put(Drive + "/.BULL1.MSG.tmp3", "x");
+  fs::create_symlink(Drive + "/BULL4.MSG", Current + "/BULL5.MSG");
+  const std::vector<std::string> paths = {Current + "/BULL1.MSG", Current + "/BULL3.MSG",
+                                          Current + "/BULL5.MSG"};
+  files.RemoveLeftoverTemps(paths);
   EXPECT_EQ(NamesIn(Current),
             (std::vector<std::string>{".BULL1.MSG.tmpdir", ".BULL10.MSG.tmp1", ".BULL2.MSG.tmp1",
-                                      ".bull1.msg.tmp1", "BULL1.MSG", "BULL1.MSG.tmp1"}));
+                                      ".bull1.msg.tmp1", "BULL1.MSG", "BULL1.MSG.tmp1",
+                                      "BULL5.MSG"}));
+  EXPECT_EQ(NamesIn(Drive), (std::vector<std::string>{".BULL1.MSG.tmp3"}));
 }
 
 TEST_F(HostFolder, ALockHeldByAnotherProcessIsWaitedForThenNamed) {

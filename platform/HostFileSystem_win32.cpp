@@ -291,6 +291,12 @@ bool HostFileSystem::ResolveExisting(std::string_view dosName, std::string& host
   return true;
 }
 
+bool HostFileSystem::ResolveForWriteIn(ResolvedFolder& /*folder*/, std::string_view dosName,
+                                       std::string& hostPath, std::string& message) {
+  // The name is the path: there is no walk to keep.
+  return ResolveForWrite(dosName, hostPath, message);
+}
+
 bool HostFileSystem::ResolveForWrite(std::string_view dosName, std::string& hostPath,
                                      std::string& message) {
   if (RefusedByWindows(dosName, message)) return false;
@@ -340,19 +346,22 @@ std::string HostFileSystem::CurrentFolderPath() {
   return CurrentFolder_.empty() ? process : InFolder(process, CurrentFolder_);
 }
 
-void HostFileSystem::RemoveLeftoverTemps(const std::string& hostPath) {
-  std::string folder = FolderOf(hostPath);
-  if (!folder.empty() && !IsSeparator(folder.back()) && folder.back() != ':') folder += '\\';
-  const std::string pattern = TempPrefixOf(hostPath) + "*";
-  WIN32_FIND_DATAW found;
-  const HANDLE search = FindFirstFileW(WideName(pattern).c_str(), &found);
-  if (search == INVALID_HANDLE_VALUE) return;
-  do {
-    // Only plain files: a folder of that name is not one of ours.
-    if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) continue;
-    Ops_.Remove(folder + NarrowName(found.cFileName, static_cast<int>(wcslen(found.cFileName))));
-  } while (FindNextFileW(search, &found));
-  FindClose(search);
+void HostFileSystem::RemoveLeftoverTemps(std::span<const std::string> hostPaths) {
+  // FindFirstFileW looks for each file's temporaries by their pattern.
+  for (const std::string& hostPath : hostPaths) {
+    std::string folder = FolderOf(hostPath);
+    if (!folder.empty() && !IsSeparator(folder.back()) && folder.back() != ':') folder += '\\';
+    const std::string pattern = TempPrefixOf(hostPath) + "*";
+    WIN32_FIND_DATAW found;
+    const HANDLE search = FindFirstFileW(WideName(pattern).c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) continue;
+    do {
+      // Only plain files: a folder of that name is not one of ours.
+      if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) continue;
+      Ops_.Remove(folder + NarrowName(found.cFileName, static_cast<int>(wcslen(found.cFileName))));
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
+  }
 }
 
 std::unique_ptr<InputFile> HostFileSystem::OpenRead(const std::string& hostPath,

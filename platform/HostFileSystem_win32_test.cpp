@@ -204,7 +204,8 @@ TEST_F(WindowsFolder, LeftoverTemporaryFilesOfThatFileAloneAreRemoved) {
   Put(Root / ".RANKORA.XY.tmp01A2B3", "another file's");
   Put(Root / "RANKORA.CFG.tmp", "not one of ours");
   fs::create_directory(Root / ".RANKORA.CFG.tmpFOLDER");
-  files.RemoveLeftoverTemps(Current + "\\RANKORA.CFG");
+  const std::string paths[] = {Current + "\\RANKORA.CFG"};
+  files.RemoveLeftoverTemps(paths);
   std::vector<std::wstring> names = NamesIn(Root);
   std::sort(names.begin(), names.end());
   EXPECT_EQ(names, (std::vector<std::wstring>{L".RANKORA.CFG.tmpFOLDER", L".RANKORA.XY.tmp01A2B3",

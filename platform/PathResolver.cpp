@@ -30,10 +30,47 @@ std::string FindEntry(DirectoryView& view, const std::string& folder, const std:
   return best.empty() ? std::string() : JoinHostPath(folder, best);
 }
 
+bool Fail(std::string& message, std::string_view dosName, const std::string& triedPath,
+          const std::string& reason) {
+  message = std::string(dosName) + " (host path " + triedPath + "): " + reason;
+  return false;
+}
+
+/// The last component of path, in the host folder current that its folders led to.
+bool ResolveLast(DirectoryView& view, std::string_view dosName, const DosPath& path,
+                 ResolveGoal goal, const std::string& current, std::string& hostPath,
+                 std::string& message) {
+  const std::string& last = path.Components.back();
+  if (goal == ResolveGoal::Existing) {
+    const std::string found = FindEntry(view, current, last, EntryKind::None);
+    if (found.empty()) return Fail(message, dosName, JoinHostPath(current, last), "not found");
+    hostPath = found;
+    return true;
+  }
+  std::string target = FindEntry(view, current, last, EntryKind::File);
+  if (target.empty()) target = JoinHostPath(current, last);
+  if (view.KindOf(target) == EntryKind::Folder) {
+    return Fail(message, dosName, target, "it is a folder");
+  }
+  hostPath = target;
+  return true;
+}
+
+/// The folders of path (all but its last component), its drive and root included, as one key.
+std::string FolderKey(const DosPath& path) {
+  std::string key = path.Drive;
+  key += path.Rooted ? '\\' : ':';
+  for (std::size_t i = 0; i + 1 < path.Components.size(); ++i) {
+    key += path.Components[i];
+    key += '\0';
+  }
+  return key;
+}
+
 }  // namespace
 
 bool ResolveDosName(DirectoryView& view, std::string_view dosName, ResolveGoal goal,
-                    std::string& hostPath, std::string& message) {
+                    std::string& hostPath, std::string& message, ResolvedFolder* folder) {
   // The host's calls end a name at its first NUL byte: a damaged folder string could turn
   // "RENEGADE.DAT<NUL>X.MSG" into RENEGADE.DAT itself. Such a name names no file.
   if (const std::size_t nul = dosName.find('\0'); nul != std::string_view::npos) {
@@ -49,10 +86,18 @@ bool ResolveDosName(DirectoryView& view, std::string_view dosName, ResolveGoal g
     return resolved;
   };
   auto fail = [&](const std::string& triedPath, const std::string& reason) {
-    message = std::string(dosName) + " (host path " + triedPath + "): " + reason;
-    return false;
+    return Fail(message, dosName, triedPath, reason);
   };
 
+  const std::size_t count = path.Components.size();
+  std::string key;
+  if (folder != nullptr && count > 0) {
+    key = FolderKey(path);
+    if (folder->Valid && folder->Key == key) {
+      return ResolveLast(view, dosName, path, goal, folder->HostFolder, hostPath, message);
+    }
+    folder->Valid = false;
+  }
   std::string current;
   if (!path.Drive.empty()) {
     current = view.MappedDrive(path.Drive);
@@ -71,7 +116,6 @@ bool ResolveDosName(DirectoryView& view, std::string_view dosName, ResolveGoal g
     current = view.CurrentFolder();
   }
 
-  const std::size_t count = path.Components.size();
   if (count == 0 && (goal == ResolveGoal::ForWrite || (path.Drive.empty() && !path.Rooted))) {
     return fail(tried(current, 0), "no file name");
   }
@@ -90,17 +134,6 @@ bool ResolveDosName(DirectoryView& view, std::string_view dosName, ResolveGoal g
     hostPath = current;
     return true;
   }
-
-  const std::string& last = path.Components.back();
-  if (goal == ResolveGoal::Existing) {
-    const std::string found = FindEntry(view, current, last, EntryKind::None);
-    if (found.empty()) return fail(JoinHostPath(current, last), "not found");
-    hostPath = found;
-    return true;
-  }
-  std::string target = FindEntry(view, current, last, EntryKind::File);
-  if (target.empty()) target = JoinHostPath(current, last);
-  if (view.KindOf(target) == EntryKind::Folder) return fail(target, "it is a folder");
-  hostPath = target;
-  return true;
+  if (folder != nullptr) *folder = {true, key, current};
+  return ResolveLast(view, dosName, path, goal, current, hostPath, message);
 }

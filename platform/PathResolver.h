@@ -44,9 +44,11 @@ enum class ResolveGoal {
 };
 
 /// false with a message "<DOS name> (host path <path tried>): <reason>" when the name cannot be
-/// resolved; for a drive without its entry the reason says which link to make.
+/// resolved; for a drive without its entry the reason says which link to make. With folder, a
+/// name whose folders are those folder holds starts from its host folder, and folder keeps the
+/// folders of a name resolved.
 bool ResolveDosName(DirectoryView& view, std::string_view dosName, ResolveGoal goal,
-                    std::string& hostPath, std::string& message);
+                    std::string& hostPath, std::string& message, ResolvedFolder* folder);
 
 /// A FileSystem whose DOS names resolve by this walk over its own folders: the host one and the
 /// in-memory one. They give the DirectoryView; the two Resolve calls are the walk.
@@ -54,10 +56,14 @@ class WalkingFileSystem : public FileSystem, private DirectoryView {
  public:
   bool ResolveExisting(std::string_view dosName, std::string& hostPath,
                        std::string& message) override {
-    return ResolveDosName(*this, dosName, ResolveGoal::Existing, hostPath, message);
+    return ResolveDosName(*this, dosName, ResolveGoal::Existing, hostPath, message, nullptr);
   }
   bool ResolveForWrite(std::string_view dosName, std::string& hostPath,
                        std::string& message) override {
-    return ResolveDosName(*this, dosName, ResolveGoal::ForWrite, hostPath, message);
+    return ResolveDosName(*this, dosName, ResolveGoal::ForWrite, hostPath, message, nullptr);
+  }
+  bool ResolveForWriteIn(ResolvedFolder& folder, std::string_view dosName, std::string& hostPath,
+                         std::string& message) override {
+    return ResolveDosName(*this, dosName, ResolveGoal::ForWrite, hostPath, message, &folder);
   }
 };

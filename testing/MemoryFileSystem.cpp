@@ -255,14 +255,17 @@ std::unique_ptr<FileLock> MemoryFileSystem::LockFile(const std::string& hostPath
   return std::make_unique<MemoryLock>();
 }
 
-void MemoryFileSystem::RemoveLeftoverTemps(const std::string& hostPath) {
-  const std::string path = Normalized(hostPath);
-  const std::string prefix = JoinHostPath(ParentOf(path), "." + NameOf(path) + ".tmp");
-  for (auto it = Files_.begin(); it != Files_.end();) {
-    if (it->first.compare(0, prefix.size(), prefix) == 0 && ParentOf(it->first) == ParentOf(path)) {
-      it = Files_.erase(it);
-    } else {
-      ++it;
+void MemoryFileSystem::RemoveLeftoverTemps(std::span<const std::string> hostPaths) {
+  for (const std::string& hostPath : hostPaths) {
+    const std::string path = Normalized(hostPath);
+    const std::string prefix = JoinHostPath(ParentOf(path), "." + NameOf(path) + ".tmp");
+    for (auto it = Files_.begin(); it != Files_.end();) {
+      if (it->first.compare(0, prefix.size(), prefix) == 0 &&
+          ParentOf(it->first) == ParentOf(path)) {
+        it = Files_.erase(it);
+      } else {
+        ++it;
+      }
     }
   }
 }

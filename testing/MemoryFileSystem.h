@@ -76,7 +76,7 @@ class MemoryFileSystem : public WalkingFileSystem {
                    std::string& message) override;
   std::unique_ptr<FileLock> LockFile(const std::string& hostPath, int timeoutSeconds,
                                      std::string& message) override;
-  void RemoveLeftoverTemps(const std::string& hostPath) override;
+  void RemoveLeftoverTemps(std::span<const std::string> hostPaths) override;
 
  private:
   struct Fault {
