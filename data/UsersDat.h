@@ -37,7 +37,8 @@
 inline constexpr std::string_view UserFileName = "USERS.DAT";
 inline constexpr std::size_t UserRecordSize = ClassicGeneration.Users.RecordSize;
 inline constexpr std::size_t FirstRankedUser = 2;
-inline constexpr std::size_t UserNameAt = 0;  ///< the name, a short string of 36, in every generation
+/// The name, a short string of 36, in every generation.
+inline constexpr std::size_t UserNameAt = 0;
 
 inline constexpr const UserLayout& ClassicUserLayout = ClassicGeneration.Users;
 inline constexpr const UserLayout& Y2KUserLayout = Y2KGeneration.Users;
