@@ -2,16 +2,19 @@
 
 #include <cstdint>
 
+#include "gen/BulletinFormat.h"
+
 namespace {
 
-constexpr int TextColumns = 79;  // column 80 is never written
-
+/// The blank rule is stated here again, on purpose: an oracle that asked the writer's own rule
+/// would agree with any fault in it. The signature, code mark and line end are names of the
+/// format, not rules, and come from its header.
 bool IsBlank(const ScreenPage& page, int row, int column) {
   return page.Char(row, column) == ' ' && (page.Attr(row, column) & 0x70) == 0;
 }
 
 int LastColumn(const ScreenPage& page, int row) {
-  for (int column = TextColumns; column >= 1; --column) {
+  for (int column = BulletinColumns; column >= 1; --column) {
     if (!IsBlank(page, row, column)) return column;
   }
   return 0;
@@ -19,7 +22,7 @@ int LastColumn(const ScreenPage& page, int row) {
 
 struct ColourCode {
   explicit ColourCode(std::uint8_t attribute)
-      : Bytes{'|', static_cast<char>('0' + attribute / 100),
+      : Bytes{ColourCodeMark, static_cast<char>('0' + attribute / 100),
               static_cast<char>('0' + attribute / 10 % 10), static_cast<char>('0' + attribute % 10)} {}
   std::string_view View() const { return {Bytes, sizeof Bytes}; }
   char Bytes[4];
@@ -42,7 +45,7 @@ std::string CheckBulletinBytes(std::string_view file, const ScreenPage& page) {
            std::to_string(at);
   };
 
-  if (mismatch("@7")) return "the file does not start with \"@7\"";
+  if (mismatch(BulletinSignature)) return "the file does not start with \"@7\"";
   int lastRow = 0;
   for (int row = 1; row <= ScreenRows; ++row) {
     if (LastColumn(page, row) != 0) lastRow = row;
@@ -62,7 +65,7 @@ std::string CheckBulletinBytes(std::string_view file, const ScreenPage& page) {
       const char ch = static_cast<char>(page.Char(row, column));
       if (mismatch({&ch, 1})) return "expected the character" + where(row, column);
     }
-    if (mismatch("\r\n")) return "expected CR LF after row " + std::to_string(row);
+    if (mismatch(BulletinLineEnd)) return "expected CR LF after row " + std::to_string(row);
   }
   if (at != file.size()) {
     return std::to_string(file.size() - at) + " bytes after the last row " +

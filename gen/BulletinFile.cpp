@@ -1,31 +1,24 @@
 #include "gen/BulletinFile.h"
 
-#include <array>
+#include <algorithm>
 #include <cstdint>
-#include <span>
+
+#include "gen/BulletinFormat.h"
 
 namespace {
 
-/// Column 80 never reaches the file: a BBS line of 80 characters would wrap on the caller's screen.
-constexpr int WrittenColumns = 79;
 constexpr int NoAttribute = -1;
-
-/// A space whose background is black looks the same as nothing; the blink and foreground bits
-/// of a space show nothing either.
-bool IsBlank(const ScreenPage& page, int row, int column) {
-  return page.Char(row, column) == ' ' && (page.Attr(row, column) & 0x70) == 0;
-}
 
 /// The last column of the row (1..79) that is not blank; 0 when the row is blank.
 int LastColumn(const ScreenPage& page, int row) {
-  for (int column = WrittenColumns; column >= 1; --column) {
-    if (!IsBlank(page, row, column)) return column;
+  for (int column = BulletinColumns; column >= 1; --column) {
+    if (!IsBlankCell(page.Char(row, column), page.Attr(row, column))) return column;
   }
   return 0;
 }
 
 char* WriteColourCode(char* out, std::uint8_t attribute) {
-  *out++ = '|';
+  *out++ = ColourCodeMark;
   *out++ = static_cast<char>('0' + attribute / 100);
   *out++ = static_cast<char>('0' + attribute / 10 % 10);
   *out++ = static_cast<char>('0' + attribute % 10);
@@ -43,8 +36,7 @@ std::string BulletinDosName(std::string_view bulletinDir, std::string_view name)
 
 std::size_t EncodeBulletin(const ScreenPage& page, char* out) {
   char* const start = out;
-  *out++ = '@';
-  *out++ = '7';
+  out = std::copy(BulletinSignature.begin(), BulletinSignature.end(), out);
   int lastRow = 0;
   for (int row = ScreenRows; row >= 1 && lastRow == 0; --row) {
     if (LastColumn(page, row) != 0) lastRow = row;
@@ -60,8 +52,7 @@ std::size_t EncodeBulletin(const ScreenPage& page, char* out) {
       }
       *out++ = static_cast<char>(page.Char(row, column));
     }
-    *out++ = '\r';
-    *out++ = '\n';
+    out = std::copy(BulletinLineEnd.begin(), BulletinLineEnd.end(), out);
   }
   return static_cast<std::size_t>(out - start);
 }
@@ -72,14 +63,4 @@ bool PrepareBulletinFile(FileSystem& files, ResolvedFolder& folder, const Screen
   if (!files.ResolveForWriteIn(folder, dosName, hostPath, message)) return false;
   text.Length = EncodeBulletin(page, text.Bytes.data());
   return true;
-}
-
-bool WriteBulletinFile(FileSystem& files, const ScreenPage& page, std::string_view dosName,
-                       std::string& hostPath, std::string& message) {
-  BulletinText text;
-  ResolvedFolder folder;
-  if (!PrepareBulletinFile(files, folder, page, dosName, hostPath, text, message)) return false;
-  files.RemoveLeftoverTemps(std::span(&hostPath, 1));
-  return files.ReplaceFile(
-      hostPath, {reinterpret_cast<const std::uint8_t*>(text.Bytes.data()), text.Length}, message);
 }

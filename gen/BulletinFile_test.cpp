@@ -120,7 +120,7 @@ TEST(BulletinDosNameTest, FolderNameAndExtensionAreJoinedAsStored) {
   }
 }
 
-class WriteBulletinFileTest : public ::testing::Test {
+class PrepareBulletinFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
     Files.AddFolder("C:/BBS");
@@ -129,27 +129,25 @@ class WriteBulletinFileTest : public ::testing::Test {
   }
   MemoryFileSystem Files;
   ScreenPage Page;
+  ResolvedFolder Folder;
+  BulletinText Text;
   std::string HostPath, Message;
 };
 
-TEST_F(WriteBulletinFileTest, ReplacesTheFileWithTheEncodedPage) {
-  Files.AddFile("C:/BBS/BUL1.MSG", "old bulletin");
-  ASSERT_TRUE(WriteBulletinFile(Files, Page, "C:\\BBS\\BUL1.MSG", HostPath, Message)) << Message;
-  EXPECT_EQ(HostPath, "C:/BBS/BUL1.MSG");
-  EXPECT_EQ(Files.Bytes(HostPath), "@7" + White + "Hi" + CRLF);
-  EXPECT_EQ(Files.Replaced(), std::vector<std::string>{"C:/BBS/BUL1.MSG"});
+TEST_F(PrepareBulletinFileTest, ResolvesTheNameAndEncodesThePage) {
+  Files.AddFile("C:/BBS/bul1.msg", "old bulletin");  // replaced under its own name
+  ASSERT_TRUE(
+      PrepareBulletinFile(Files, Folder, Page, "C:\\BBS\\BUL1.MSG", HostPath, Text, Message))
+      << Message;
+  EXPECT_EQ(HostPath, "C:/BBS/bul1.msg");
+  EXPECT_EQ(std::string(Text.Bytes.data(), Text.Length), "@7" + White + "Hi" + CRLF);
+  EXPECT_EQ(Files.Bytes(HostPath), "old bulletin");  // the replace is the caller's
 }
 
-TEST_F(WriteBulletinFileTest, FailuresNameTheFileAndKeepTheOldOne) {
-  EXPECT_FALSE(WriteBulletinFile(Files, Page, "C:\\NOWHERE\\BUL1.MSG", HostPath, Message));
+TEST_F(PrepareBulletinFileTest, AFolderThatIsNotThereIsNamed) {
+  EXPECT_FALSE(
+      PrepareBulletinFile(Files, Folder, Page, "C:\\NOWHERE\\BUL1.MSG", HostPath, Text, Message));
   EXPECT_NE(Message.find("BUL1.MSG"), std::string::npos) << Message;
-
-  Files.AddFile("C:/BBS/BUL2.MSG", "old bulletin");
-  Files.InjectFault(FileFault::Write);
-  Message.clear();
-  EXPECT_FALSE(WriteBulletinFile(Files, Page, "C:\\BBS\\BUL2.MSG", HostPath, Message));
-  EXPECT_NE(Message.find("BUL2.MSG"), std::string::npos) << Message;
-  EXPECT_EQ(Files.Bytes("C:/BBS/BUL2.MSG"), "old bulletin");
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "gen/BulletinFormat.h"
+
 namespace {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
@@ -25,26 +27,26 @@ std::string ShowBytes(std::string_view bytes) {
 
 bool DecodeBulletin(std::string_view file, ScreenPage& page, std::string& reason) {
   page.Fill(' ', ClearedScreenAttribute);
-  if (file.substr(0, 2) != "@7") {
-    reason = "a bulletin starts with \"@7\"";
+  if (!file.starts_with(BulletinSignature)) {
+    reason = "a bulletin starts with \"" + std::string(BulletinSignature) + "\"";
     return false;
   }
   std::uint8_t attribute = ClearedScreenAttribute;
   int row = 1;
   int column = 1;  // 81: the row is full, the next character wraps
   int line = 1;
-  for (std::size_t at = 2; at < file.size();) {
+  for (std::size_t at = BulletinSignature.size(); at < file.size();) {
     const char c = file[at];
-    if (c == '\r' && at + 1 < file.size() && file[at + 1] == '\n') {
+    if (file.substr(at).starts_with(BulletinLineEnd)) {
       ++row;
       column = 1;
       ++line;
-      at += 2;
+      at += BulletinLineEnd.size();
       continue;
     }
-    if (c == '|' && at + 1 < file.size() && IsDigit(file[at + 1])) {
-      const std::string_view code = file.substr(at, 4);
-      if (code.size() < 4 || !IsDigit(code[2]) || !IsDigit(code[3])) {
+    if (c == ColourCodeMark && at + 1 < file.size() && IsDigit(file[at + 1])) {
+      const std::string_view code = file.substr(at, ColourCodeBytes);
+      if (code.size() < ColourCodeBytes || !IsDigit(code[2]) || !IsDigit(code[3])) {
         reason = "line " + std::to_string(line) + ": colour code \"" + ShowBytes(code) +
                  "\" is not \"|\" and three digits";
         return false;
@@ -56,7 +58,7 @@ bool DecodeBulletin(std::string_view file, ScreenPage& page, std::string& reason
         return false;
       }
       attribute = static_cast<std::uint8_t>(value);
-      at += 4;
+      at += ColourCodeBytes;
       continue;
     }
     if (column > ScreenColumns) {

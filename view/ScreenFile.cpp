@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "gen/BulletinFormat.h"
 #include "view/AnsFile.h"
 #include "view/BulletinReader.h"
 
@@ -22,7 +23,7 @@ bool DecodeScreenFile(std::string_view fileName, std::string_view bytes, ScreenP
     std::copy(bytes.begin(), bytes.end(), page.Bytes.begin());
     return true;
   }
-  if (bytes.substr(0, 2) == "@7") return DecodeBulletin(bytes, page, reason);
+  if (bytes.starts_with(BulletinSignature)) return DecodeBulletin(bytes, page, reason);
   if (bytes.substr(0, 2) == "\x1b[") return DecodeAns(bytes, page, reason);
   reason =
       "neither a .MSG bulletin (it would start with \"@7\"), a 4000-byte .BIN screen nor "
