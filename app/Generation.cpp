@@ -13,6 +13,7 @@
 #include "gen/BinFile.h"
 #include "gen/BulletinFile.h"
 #include "gen/Composition.h"
+#include "gen/DisplayFiles.h"
 #include "gen/PageFit.h"
 #include "gen/ParallelTopLists.h"
 
@@ -77,13 +78,28 @@ std::string DosNameOf(const RunContext& run, int b) {
   return BulletinDosName(run.Bbs.BulletinDir.View(), run.Config.BulletinFilename[b - 1].View());
 }
 
+/// The files of a bulletin, in the order they are replaced: the ".MSG", then the display files.
+constexpr int FilesPerBulletin = 1 + static_cast<int>(DisplayKinds.size());
+
 /// One active bulletin of a run: made, then written in one batch with the others, then
 /// reported, in bulletin order.
 struct BulletinJob {
   int Number = 0;
   std::string Unmade;  ///< why it could not be made; empty once made
-  int File = -1;       ///< its place in the batch of files, once made
+  /// The place of each of its files in the batch (the ".MSG", ".ANS", ".ASC"); -1 for one not
+  /// written.
+  std::array<int, FilesPerBulletin> File{-1, -1, -1};
+  /// Why a display file is not written (left alone or not usable), for each display kind.
+  std::array<std::string, DisplayKinds.size()> Unwritten;
+  std::array<bool, DisplayKinds.size()> LeftAlone{};
 };
+
+/// The date of a run for the SAUCE records of its display files: "CCYYMMDD", local time.
+std::string SauceDate(std::time_t now) {
+  char date[16] = "";
+  std::strftime(date, sizeof date, "%Y%m%d", std::localtime(&now));
+  return date;
+}
 
 /// Composes bulletin b and encodes its file into text; false, with job.Unmade, when its
 /// background cannot be loaded or its file name cannot be used.
@@ -103,15 +119,64 @@ bool MakeBulletin(RunContext& run, ResolvedFolder& folder, BulletinJob& job, Bul
                              job.Unmade);
 }
 
-void ReportBulletin(RunContext& run, const BulletinJob& job, const Replacement* file,
+/// The display files of a bulletin just made, from the page it was made on: each one to be
+/// replaced goes into the batch at made, which moves on.
+void MakeDisplayFiles(RunContext& run, ResolvedFolder& folder, BulletinJob& job,
+                      const SauceInfo& sauce,
+                      std::span<std::string, DisplayKinds.size()> texts,
+                      std::span<Replacement> batch, int& made) {
+  const int b = job.Number;
+  std::string hostPath;
+  for (std::size_t k = 0; k < DisplayKinds.size(); ++k) {
+    const std::string dosName = BulletinDosName(run.Bbs.BulletinDir.View(),
+                                                run.Config.BulletinFilename[b - 1].View(),
+                                                ExtensionOf(DisplayKinds[k]));
+    const DisplayFileFate fate = PrepareDisplayFile(run.Files, folder, run.OutputPage,
+                                                    DisplayKinds[k], dosName, sauce, hostPath,
+                                                    texts[k], job.Unwritten[k]);
+    job.LeftAlone[k] = fate == DisplayFileFate::LeftAlone;
+    if (fate != DisplayFileFate::Replace) continue;
+    Replacement& file = batch[static_cast<std::size_t>(made)];
+    file.HostPath = hostPath;
+    file.Bytes = {reinterpret_cast<const std::uint8_t*>(texts[k].data()), texts[k].size()};
+    job.File[1 + k] = made++;
+  }
+}
+
+/// "MISC/TOPUL.MSG" and "MISC/TOPUL.ANS" give ", .ANS": a file beside the first, by its
+/// extension.
+std::string ExtensionPart(const std::string& hostPath) {
+  const std::size_t dot = hostPath.rfind('.');
+  return ", " + (dot == std::string::npos ? hostPath : hostPath.substr(dot));
+}
+
+void ReportBulletin(RunContext& run, const BulletinJob& job, std::span<const Replacement> batch,
                     RunReport& report) {
   const int b = job.Number;
-  if (file == nullptr || !file->Replaced) {
-    Fail(run, report,
-         BulletinLabel(b) + " not written: " + (file == nullptr ? job.Unmade : file->Message));
+  if (job.File[0] < 0) {
+    Fail(run, report, BulletinLabel(b) + " not written: " + job.Unmade);
     return;
   }
-  LogLine(run, BulletinLabel(b) + " written: " + file->HostPath);
+  std::string written;
+  for (int place : job.File) {
+    if (place < 0 || !batch[static_cast<std::size_t>(place)].Replaced) continue;
+    const std::string& path = batch[static_cast<std::size_t>(place)].HostPath;
+    written += written.empty() ? path : ExtensionPart(path);
+  }
+  if (!written.empty()) LogLine(run, BulletinLabel(b) + " written: " + written);
+  for (int place : job.File) {
+    if (place >= 0 && !batch[static_cast<std::size_t>(place)].Replaced) {
+      Fail(run, report,
+           BulletinLabel(b) + " not written: " + batch[static_cast<std::size_t>(place)].Message);
+    }
+  }
+  for (std::size_t k = 0; k < DisplayKinds.size(); ++k) {
+    if (job.LeftAlone[k]) {
+      Warn(run, report, BulletinLabel(b) + " warning: " + job.Unwritten[k]);
+    } else if (job.File[1 + k] < 0) {
+      Fail(run, report, BulletinLabel(b) + " not written: " + job.Unwritten[k]);
+    }
+  }
   // Written all the same: what fits is what the sysop set up, the rest is reported.
   Misfits misfits;
   const int count = FindMisfits(run.Config, b, misfits);
@@ -138,10 +203,9 @@ void WarnOfFolderWithoutSeparator(RunContext& run, RunReport& report, int b) {
 /// Every active bulletin: all are made, then their files replaced in one batch, so that the disk
 /// is waited for once, then each is reported in bulletin order. The bulletins' folder is walked
 /// once, and looked through once for the leftovers of a killed run.
-void MakeBulletins(RunContext& run, RunReport& report) {
+void MakeBulletins(RunContext& run, RunReport& report, const std::string& date) {
   std::array<BulletinJob, BulletinCount> jobs;
-  std::array<Replacement, BulletinCount> files;
-  std::array<std::string, BulletinCount> paths;
+  std::array<Replacement, BulletinCount * FilesPerBulletin> files;
   ResolvedFolder folder;
   int active = 0;
   int made = 0;
@@ -154,19 +218,30 @@ void MakeBulletins(RunContext& run, RunReport& report) {
     file.HostPath.clear();
     if (MakeBulletin(run, folder, job, text, file.HostPath)) {
       file.Bytes = {reinterpret_cast<const std::uint8_t*>(text.Bytes.data()), text.Length};
-      paths[static_cast<std::size_t>(made)] = file.HostPath;
-      job.File = made++;
+      job.File[0] = made++;
+      const SauceInfo sauce{.Title = std::string(run.Config.BulletinFilename[b - 1].View()),
+                            .Date = date};
+      // The display files go right after the .MSG: a run killed in the batch leaves whole
+      // bulletins before the one it was renaming.
+      MakeDisplayFiles(run, folder, job, sauce,
+                       std::span<std::string, DisplayKinds.size()>(
+                           run.DisplayTexts.data() +
+                               static_cast<std::size_t>(active) * DisplayKinds.size(),
+                           DisplayKinds.size()),
+                       files, made);
     }
     ++active;
   }
   // The caller holds the settings lock (SettingsLock.h): no other run is writing these files.
+  std::array<std::string, BulletinCount * FilesPerBulletin> paths;
+  for (int i = 0; i < made; ++i) {
+    paths[static_cast<std::size_t>(i)] = files[static_cast<std::size_t>(i)].HostPath;
+  }
   run.Files.RemoveLeftoverTemps(std::span(paths.data(), static_cast<std::size_t>(made)));
   run.Files.ReplaceFiles(std::span(files.data(), static_cast<std::size_t>(made)));
   for (int i = 0; i < active; ++i) {
-    const BulletinJob& job = jobs[static_cast<std::size_t>(i)];
-    ReportBulletin(run, job, job.File < 0 ? nullptr : &files[static_cast<std::size_t>(job.File)],
-                   report);
-    if (i == 0) WarnOfFolderWithoutSeparator(run, report, job.Number);
+    ReportBulletin(run, jobs[static_cast<std::size_t>(i)], files, report);
+    if (i == 0) WarnOfFolderWithoutSeparator(run, report, jobs[0].Number);
   }
   if (active == 0) Warn(run, report, std::string(NoActiveBulletinMessage));
 }
@@ -270,7 +345,7 @@ int RunGeneration(RunContext& run) {
     Fail(run, report, scan.Message + ": no bulletin written");
   } else {
     RenderSubBulletinPages(config, run.Lists, run.SubPages);
-    MakeBulletins(run, report);
+    MakeBulletins(run, report, SauceDate(std::time(nullptr)));
   }
   ShowCompletion(run, report);
   return report.FailureCount == 0 ? ExitOk : ExitRunFailed;

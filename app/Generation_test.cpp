@@ -104,7 +104,8 @@ TEST_F(GenerationScreen, WithoutATerminalAPlainAccountIsPrinted) {
   Config.Background[1] = BinFile;
   Config.BinFilename[1].Assign("GONE");
   ASSERT_EQ(Run(), ExitRunFailed);
-  EXPECT_NE(Backend.PlainOutput.find("Bulletin 1 written: MISC/ONE.MSG\n"), std::string::npos)
+  EXPECT_NE(Backend.PlainOutput.find("Bulletin 1 written: MISC/ONE.MSG, .ANS, .ASC\n"),
+            std::string::npos)
       << Backend.PlainOutput;
   // What went wrong goes to standard error, the rest to standard output.
   EXPECT_EQ(Backend.PlainErrors.rfind("Bulletin 2 not written: ", 0), 0u) << Backend.PlainErrors;
@@ -232,7 +233,7 @@ TEST_F(GenerationScreen, ThePlainAccountStartsWithVersionTimeAndFolder) {
   EXPECT_EQ(first.size() - prefix.size() - suffix.size(), 19u) << first;  // the date and time
   EXPECT_EQ(Backend.PlainOutput.substr(first.size()),
             "\nBoard: Renegade classic (1997) (RENEGADE.DAT 7031 bytes; USERS.DAT 1567-byte "
-            "records, 1 user)\nBulletin 1 written: MISC/ONE.MSG\nOutPut Completed\n");
+            "records, 1 user)\nBulletin 1 written: MISC/ONE.MSG, .ANS, .ASC\nOutPut Completed\n");
   EXPECT_EQ(Backend.PlainErrors, "");
 }
 

@@ -34,6 +34,8 @@ struct RunContext {
   ScreenPage Background{};
   /// The files of the active bulletins, in bulletin order: all are made before any is written.
   std::array<BulletinText, BulletinCount> BulletinTexts{};
+  /// Their display files (.ANS, .ASC), two a bulletin; each keeps its room from run to run.
+  std::array<std::string, BulletinCount * 2> DisplayTexts{};
   /// A line to show once the terminal is restored (a save that failed in the editor).
   std::string FinalMessage;
   /// Threads that rank the users; 0 chooses them from the size of USERS.DAT and the machine.

@@ -55,7 +55,9 @@ std::string CheckBulletinBytes(std::string_view file, const ScreenPage& page) {
     const int lastColumn = LastColumn(page, row);
     for (int column = 1; column <= lastColumn; ++column) {
       const std::uint8_t attribute = page.Attr(row, column);
-      if (attribute != lastAttribute) {
+      const bool digitAfterBar = column > 1 && page.Char(row, column - 1) == '|' &&
+                                 page.Char(row, column) >= '0' && page.Char(row, column) <= '9';
+      if (attribute != lastAttribute || digitAfterBar) {
         const ColourCode code(attribute);
         if (mismatch(code.View())) {
           return "expected colour code " + std::string(code.View()) + where(row, column);

@@ -11,9 +11,12 @@
 #include "app/Entry.h"
 #include "data/ConfigFile.h"
 #include "fuzz/BulletinCheck.h"
+#include "gen/AnsFile.h"
+#include "gen/AscFile.h"
 #include "platform/AsciiCase.h"
 #include "fuzz/FuzzInput.h"
 #include "testing/MemoryFileSystem.h"
+#include "testing/RenegadeCaller.h"
 
 namespace {
 
@@ -49,9 +52,34 @@ std::string Quoted(std::string_view path) {
   return quoted + "\"";
 }
 
-bool EndsWithMsg(const std::string& path) {
-  if (path.size() < 4) return false;
-  return UpperCase(std::string_view(path).substr(path.size() - 4)) == ".MSG";
+/// The extension of a path, upper-cased: ".MSG", ".ANS", ...
+std::string ExtensionOf(const std::string& path) {
+  if (path.size() < 4) return {};
+  return UpperCase(std::string_view(path).substr(path.size() - 4));
+}
+
+bool EndsWithMsg(const std::string& path) { return ExtensionOf(path) == ".MSG"; }
+
+/// A bulletin's .MSG or one of its display files.
+bool IsBulletinFile(const std::string& path) {
+  const std::string extension = ExtensionOf(path);
+  return extension == ".MSG" || extension == ".ANS" || extension == ".ASC";
+}
+
+/// Empty when Renegade shows the display file at path as the page it was made from: the .ANS
+/// to callers with ANSI, the .ASC to callers with and without.
+std::string CheckDisplayFile(const std::string& path, std::string_view file,
+                             const ScreenPage& page) {
+  if (ExtensionOf(path) == ".ANS") {
+    return WhatTheCallerMisses(ShowToCaller(file, Caller::Ansi),
+                               AnsCarried(page, AnsForm::Renegade), Caller::Ansi);
+  }
+  const ScreenPage carried = AscCarried(page);
+  std::string missed = WhatTheCallerMisses(ShowToCaller(file, Caller::Ansi), carried, Caller::Ansi);
+  if (missed.empty()) {
+    missed = WhatTheCallerMisses(ShowToCaller(file, Caller::NoAnsi), carried, Caller::NoAnsi);
+  }
+  return missed;
 }
 
 /// Passes everything to the memory file system, checking each bulletin against the page it is
@@ -75,7 +103,7 @@ class CheckingFiles : public FileSystem {
     if (!Inner_.ResolveForWrite(dosName, hostPath, message)) return false;
     // A bulletin's name is resolved right after its page is composed; its file is written later,
     // in a batch with the others.
-    if (EndsWithMsg(hostPath)) Pages_[hostPath].push_back(*Page);
+    if (IsBulletinFile(hostPath)) Pages_[hostPath].push_back(*Page);
     return true;
   }
   std::string CurrentFolderPath() override { return Inner_.CurrentFolderPath(); }
@@ -93,12 +121,13 @@ class CheckingFiles : public FileSystem {
     CheckHostPath(hostPath);
     const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     const bool bulletin = EndsWithMsg(hostPath);
-    if (bulletin) {
+    if (IsBulletinFile(hostPath)) {
       std::vector<ScreenPage>& pages = Pages_[hostPath];
       if (pages.empty()) {
         Note(Quoted(hostPath) + " was written without a page composed for it");
       } else {
-        const std::string problem = CheckBulletinBytes(text, pages.front());
+        const std::string problem = bulletin ? CheckBulletinBytes(text, pages.front())
+                                             : CheckDisplayFile(hostPath, text, pages.front());
         if (!problem.empty()) Note(Quoted(hostPath) + " does not match its page: " + problem);
         pages.erase(pages.begin());
       }
@@ -245,7 +274,7 @@ std::string CheckPipelineInput(const std::uint8_t* data, std::size_t size) {
     const auto old = before.find(path);
     if (old != before.end() && old->second.Bytes == file.Bytes) continue;
     const bool settings = path == ConfigFileName || path == CompanionFileName;
-    if (!EndsWithMsg(path) && !(settings && files.ConfigMayBeWritten)) {
+    if (!IsBulletinFile(path) && !(settings && files.ConfigMayBeWritten)) {
       return Quoted(path) + (old == before.end() ? " appeared" : " changed") +
              ", and it is no bulletin";
     }

@@ -3,14 +3,14 @@
 #include <string_view>
 
 #include "gen/BulletinFile.h"
-#include "view/AnsFile.h"
+#include "gen/AnsFile.h"
+#include "gen/AscFile.h"
+#include "view/AnsReader.h"
 #include "view/BulletinReader.h"
 #include "view/HtmlExport.h"
 #include "view/TerminalView.h"
 
 namespace {
-
-bool IsDigit(std::uint8_t c) { return c >= '0' && c <= '9'; }
 
 /// The first cell where two pages differ, as text; empty when they are equal.
 std::string FirstDifference(const ScreenPage& got, const ScreenPage& want) {
@@ -28,15 +28,24 @@ std::string FirstDifference(const ScreenPage& got, const ScreenPage& want) {
   return {};
 }
 
-/// Empty when page comes back from its ANSI file as AnsCarried(page).
+/// Empty when page comes back from its display files as Renegade shows them: from the ANSI
+/// file of the Renegade form as AnsCarried, from the .ASC as AscCarried.
 std::string CheckAnsRoundTrip(const ScreenPage& page, std::string_view what) {
-  const std::string file = EncodeAns(page, SauceInfo{.Title = "FUZZ", .Date = "20260101"});
+  const SauceInfo sauce{.Title = "FUZZ", .Date = "20260101"};
+  const std::string file = EncodeAns(page, sauce, AnsForm::Renegade);
   ScreenPage back;
   std::string reason;
   if (!DecodeAns(file, back, reason))
     return std::string(what) + ": own ANSI file refused: " + reason;
-  if (back == AnsCarried(page)) return {};
-  return std::string(what) + ": after the ANSI file " + FirstDifference(back, AnsCarried(page));
+  const ScreenPage carried = AnsCarried(page, AnsForm::Renegade);
+  if (back != carried) {
+    return std::string(what) + ": after the ANSI file " + FirstDifference(back, carried);
+  }
+  std::string asc;
+  EncodeAsc(page, sauce, asc);
+  if (!DecodeAsc(asc, back, reason)) return std::string(what) + ": own .ASC refused: " + reason;
+  if (back == AscCarried(page)) return {};
+  return std::string(what) + ": after the .ASC " + FirstDifference(back, AscCarried(page));
 }
 
 }  // namespace
@@ -61,7 +70,7 @@ bool PageAsShown(const ScreenPage& page, ScreenPage& shown) {
       const std::uint8_t ch = page.Char(row, column);
       if (column < last && page.Attr(row, column) == page.Attr(row, column + 1)) {
         const std::uint8_t next = page.Char(row, column + 1);
-        if ((ch == '|' && IsDigit(next)) || (ch == '\r' && next == '\n')) return false;
+        if (ch == '\r' && next == '\n') return false;
       }
       shown.SetCell(ScreenPage::CellIndex(row, column), ch, page.Attr(row, column));
     }

@@ -1,7 +1,7 @@
 // The viewer's readers and writers from arbitrary bytes. One input serves three ways:
 //   - as the text of a ".MSG" bulletin after "@7", and as an ANSI file after ESC "[": each is
-//     read, and a page that reads must come back unchanged from its own ANSI file (with the
-//     bytes that terminals act on shown as their look-alikes, AnsFile.h);
+//     read, and a page that reads must come back unchanged from its own display files (the
+//     ANSI file in Renegade's form and the .ASC, with the look-alikes of control bytes);
 //   - through the page generator (MakeFuzzPage): that page, written as a ".MSG" file by the
 //     program's own writer and read back, must be the page a caller sees (PageAsShown), and
 //     that page and the generated one must both survive their ANSI files.
@@ -19,7 +19,7 @@
 ScreenPage MakeFuzzPage(const std::uint8_t* data, std::size_t size);
 /// What the viewer should read from the ".MSG" file of page: each row's cells up to its last one
 /// in columns 1-79 that is not a space on black, the rest spaces in grey on black. false when
-/// the file cannot say it: a "|" before a digit, or a CR before an LF, in one colour.
+/// the file cannot say it: a CR before an LF in one colour.
 bool PageAsShown(const ScreenPage& page, ScreenPage& shown);
 
 /// Empty when every rule above holds for this input; otherwise the first rule broken.

@@ -27,10 +27,11 @@ char* WriteColourCode(char* out, std::uint8_t attribute) {
 
 }  // namespace
 
-std::string BulletinDosName(std::string_view bulletinDir, std::string_view name) {
+std::string BulletinDosName(std::string_view bulletinDir, std::string_view name,
+                            std::string_view extension) {
   std::string dosName;
-  dosName.reserve(bulletinDir.size() + name.size() + 4);
-  dosName.append(bulletinDir).append(name).append(".MSG");
+  dosName.reserve(bulletinDir.size() + name.size() + extension.size());
+  dosName.append(bulletinDir).append(name).append(extension);
   return dosName;
 }
 
@@ -46,11 +47,15 @@ std::size_t EncodeBulletin(const ScreenPage& page, char* out) {
     const int lastColumn = LastColumn(page, row);
     for (int column = 1; column <= lastColumn; ++column) {
       const std::uint8_t attribute = page.Attr(row, column);
-      if (attribute != inForce) {
+      const std::uint8_t character = page.Char(row, column);
+      // A "|" of the page followed by a digit would read as a code: a code restating the
+      // colour comes between them.
+      const bool afterBar = column > 1 && page.Char(row, column - 1) == ColourCodeMark;
+      if (attribute != inForce || (afterBar && IsDigitCharacter(character))) {
         out = WriteColourCode(out, attribute);
         inForce = attribute;
       }
-      *out++ = static_cast<char>(page.Char(row, column));
+      *out++ = static_cast<char>(character);
     }
     out = std::copy(BulletinLineEnd.begin(), BulletinLineEnd.end(), out);
   }

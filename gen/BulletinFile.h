@@ -11,9 +11,10 @@
 #include "platform/FileSystem.h"
 #include "screen/ScreenPage.h"
 
-/// The DOS name of a bulletin: folder, name and ".MSG" joined with nothing between them, as the
-/// board stores them ("C:\\BBS\\MISC\\" and "TOPUL" give "C:\\BBS\\MISC\\TOPUL.MSG").
-std::string BulletinDosName(std::string_view bulletinDir, std::string_view name);
+/// The DOS name of a bulletin's file: folder, name and extension joined with nothing between
+/// them, as the board stores them ("C:\\BBS\\MISC\\" and "TOPUL" give "C:\\BBS\\MISC\\TOPUL.MSG").
+std::string BulletinDosName(std::string_view bulletinDir, std::string_view name,
+                            std::string_view extension = ".MSG");
 /// The bytes of the file for page; writes into out (MaxBulletinBytes) and returns the length.
 std::size_t EncodeBulletin(const ScreenPage& page, char* out);
 /// The bytes of one bulletin's file.

@@ -4,6 +4,9 @@
 //   row  := (code? character)* CR LF  one line per row, up to its last non-blank cell
 //   code := "|" d d d               the attribute 000-255 of the characters after it
 //
+// A "|" of the page followed by a digit is written "|", a code restating the colour in force,
+// then the digit: a reader sees "|" and then a code, never "|" and digits of the text.
+//
 // Only columns 1-79 reach the file: a line of 80 characters would wrap on a caller's screen. A
 // cell is blank when it holds a space on a black background (its foreground and blink bits show
 // nothing on a space). Rows end at their last non-blank cell, the file after its last row with
@@ -24,6 +27,12 @@ inline constexpr std::string_view BulletinLineEnd = "\r\n";
 
 /// The background bits of an attribute: a space is blank when they are 0.
 inline constexpr std::uint8_t BackgroundBits = 0x70;
+
+/// A "|" of the page followed by a digit is written with a colour code between them, restating
+/// the colour in force, so that a reader sees "|" and then a code.
+inline constexpr bool IsDigitCharacter(std::uint8_t character) {
+  return character >= '0' && character <= '9';
+}
 
 inline constexpr bool IsBlankCell(std::uint8_t character, std::uint8_t attribute) {
   return character == ' ' && (attribute & BackgroundBits) == 0;

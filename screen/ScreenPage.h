@@ -12,6 +12,8 @@ inline constexpr int ScreenColumns = 80;
 inline constexpr int ScreenRows = 25;
 inline constexpr int ScreenCells = ScreenColumns * ScreenRows;  // 2000
 inline constexpr std::size_t ScreenBytes = ScreenCells * 2;     // 4000
+/// A cleared screen holds spaces in grey on black.
+inline constexpr std::uint8_t ClearedScreenAttribute = 7;
 
 struct ScreenPage {
   std::array<std::uint8_t, ScreenBytes> Bytes{};

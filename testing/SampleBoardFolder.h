@@ -34,11 +34,11 @@ class SampleBoardFolder {
     EXPECT_EQ(RunProgram(run, {}), ExitOk) << backend.PlainOutput;
   }
 
-  /// The bulletins, sorted by name.
+  /// The bulletins (.MSG), sorted by name.
   std::vector<std::filesystem::path> Bulletins() const {
     std::vector<std::filesystem::path> found;
     for (const auto& entry : std::filesystem::directory_iterator(Folder / "MISC")) {
-      found.push_back(entry.path());
+      if (entry.path().extension() == ".MSG") found.push_back(entry.path());
     }
     std::sort(found.begin(), found.end());
     return found;

@@ -234,7 +234,7 @@ TEST(GenerationRun, ALogKeepsEveryLineInOrderAndProblemsGoToStandardError) {
   EXPECT_EQ(log.substr(firstEnd + 1),
             "Board: Renegade classic (1997) (RENEGADE.DAT 7031 bytes; USERS.DAT 1567-byte records, "
             "5 users)\n"
-            "Bulletin 1 written: MISC/POSTERS.MSG\n"
+            "Bulletin 1 written: MISC/POSTERS.MSG, .ANS, .ASC\n"
             "Bulletin 1 warning: sub-bulletin F starts below row 25 and is left out\n"
             "Bulletin 2 not written: NOPE.BIN (host path NOPE.BIN): not found\n"
             "OutPut finished with errors: 1 bulletin(s) not written\n");

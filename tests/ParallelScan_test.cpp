@@ -57,7 +57,7 @@ TEST(ParallelScan, EveryBulletinIsThatOfTheOneThreadRunOnAnyNumberOfThreads) {
 
     const ThreadedRun one = RunOnThreads(folder.Path(), 1);
     ASSERT_EQ(one.Result.ExitCode, 0) << one.Result.Out << one.Result.Err;
-    ASSERT_EQ(one.Bulletins.size(), 7u);
+    ASSERT_EQ(one.Bulletins.size(), 21u) << "a .MSG, .ANS and .ASC of each";
     for (int threads : {2, 3, 8}) {
       const ThreadedRun many = RunOnThreads(folder.Path(), threads);
       EXPECT_EQ(many.Result.ExitCode, 0) << threads << " threads";

@@ -13,8 +13,6 @@
 
 #include "screen/ScreenPage.h"
 
-inline constexpr std::uint8_t ClearedScreenAttribute = 7;
-
 /// Fills page from the bytes of a ".MSG" file. false, with a one-line reason (without the file
 /// name), when the file does not start with "@7", when a "|" and a digit begin a code that is
 /// not three digits or is above 255, or when the text runs past row 25.

@@ -1,6 +1,7 @@
 // Each output form of one small page against a readable golden file in view/goldens/. The page
 // holds the 16 foreground colours, the 8 backgrounds, blinking text, a "|" and text that HTML
-// escapes, glyphs from the upper half of code page 437, and column 80.
+// escapes, glyphs from the upper half of code page 437, and column 80. The display files of a
+// run (the Renegade form of the ANSI file, the .ASC) have goldens of their own.
 // RANKORA_UPDATE_GOLDENS=1 writes the files anew (then read the diff before committing it).
 #include <gtest/gtest.h>
 
@@ -11,7 +12,9 @@
 #include <string>
 
 #include "screen/Cp437.h"
-#include "view/AnsFile.h"
+#include "gen/AnsFile.h"
+#include "gen/AscFile.h"
+#include "view/AnsReader.h"
 #include "view/BulletinReader.h"
 #include "view/HtmlExport.h"
 #include "view/TerminalView.h"
@@ -91,6 +94,13 @@ TEST(Golden, EachOutputFormOfOneSmallPage) {
   ExpectGolden("page.terminal.txt", Readable(RenderForTerminal(page, BitSeven::Blink), false));
   ExpectGolden("page.ans.txt",
                Readable(EncodeAns(page, {.Title = "Golden page", .Date = "20261222"}), true));
+  ExpectGolden("page.renegade.ans.txt",
+               Readable(EncodeAns(page, {.Title = "Golden page", .Date = "20261222"},
+                                  AnsForm::Renegade),
+                        true));
+  std::string asc;
+  EncodeAsc(page, {.Title = "Golden page", .Date = "20261222"}, asc);
+  ExpectGolden("page.asc.txt", Readable(asc, true));
   ExpectGolden("page.html", RenderHtml(page, "Golden <page>", BitSeven::Blink));
   ExpectGolden("page.txt", RenderPlainText(page));
 }

@@ -7,7 +7,8 @@
 
 #include "fuzz/ViewCheck.h"
 #include "gen/BulletinFile.h"
-#include "view/AnsFile.h"
+#include "gen/AnsFile.h"
+#include "view/AnsReader.h"
 #include "view/ScreenFile.h"
 #include "testing/SampleBoardFolder.h"
 
@@ -21,7 +22,8 @@ ScreenPage Decode(const std::string& name, const std::string& bytes) {
 }
 
 ScreenPage ThroughAns(const ScreenPage& page) {
-  return Decode("x.ANS", EncodeAns(page, {.Title = "round trip", .Date = "20260101"}));
+  return Decode("x.ANS",
+                EncodeAns(page, {.Title = "round trip", .Date = "20260101"}, AnsForm::Renegade));
 }
 
 TEST(RoundTrip, SampleBoardBulletinsAndBackground) {
@@ -38,7 +40,7 @@ TEST(RoundTrip, SampleBoardBulletinsAndBackground) {
   ASSERT_EQ(background.size(), ScreenBytes);
   const ScreenPage page = Decode("BACK1.BIN", background);
   EXPECT_EQ(std::string(page.Bytes.begin(), page.Bytes.end()), background) << "read as stored";
-  EXPECT_EQ(ThroughAns(page), page);
+  EXPECT_EQ(ThroughAns(page), AnsCarried(page, AnsForm::Renegade));
 }
 
 TEST(RoundTrip, PagesOfTheFuzzGenerator) {
@@ -57,7 +59,7 @@ TEST(RoundTrip, PagesOfTheFuzzGenerator) {
         MakeFuzzPage(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
     SCOPED_TRACE("page " + std::to_string(n));
     // As a .BIN.
-    EXPECT_EQ(ThroughAns(generated), AnsCarried(generated));
+    EXPECT_EQ(ThroughAns(generated), AnsCarried(generated, AnsForm::Renegade));
     // As a .MSG.
     std::string file(MaxBulletinBytes, '\0');
     file.resize(EncodeBulletin(generated, file.data()));
@@ -65,25 +67,25 @@ TEST(RoundTrip, PagesOfTheFuzzGenerator) {
     if (!PageAsShown(generated, shown)) continue;
     const ScreenPage page = Decode("x.MSG", file);
     EXPECT_EQ(page, shown);
-    EXPECT_EQ(ThroughAns(page), AnsCarried(page));
+    EXPECT_EQ(ThroughAns(page), AnsCarried(page, AnsForm::Renegade));
     ++bulletinsCompared;
   }
   EXPECT_GT(bulletinsCompared, 100);
 }
 
 TEST(RoundTrip, TheGeneratorsOracleKnowsWhatABulletinCannotSay) {
-  // The oracle itself: a page a bulletin can carry is shown as it is; a pipe before a digit in
-  // one colour is a page no bulletin can carry.
+  // The oracle itself: a page a bulletin can carry is shown as it is; CR before LF in one
+  // colour is a page no bulletin can carry.
   ScreenPage page;
   page.Fill(' ', 7);
   page.SetCell(ScreenPage::CellIndex(2, 5), 'q', 0x1A);
   ScreenPage shown;
   ASSERT_TRUE(PageAsShown(page, shown));
   EXPECT_EQ(shown, page);
-  page.SetCell(ScreenPage::CellIndex(2, 6), '|', 0x1A);
-  page.SetCell(ScreenPage::CellIndex(2, 7), '4', 0x1A);
-  EXPECT_FALSE(PageAsShown(page, shown)) << "a pipe before a digit reads as a colour code";
-  page.SetCell(ScreenPage::CellIndex(2, 7), '4', 0x1B);
+  page.SetCell(ScreenPage::CellIndex(2, 6), '\r', 0x1A);
+  page.SetCell(ScreenPage::CellIndex(2, 7), '\n', 0x1A);
+  EXPECT_FALSE(PageAsShown(page, shown)) << "CR LF in one colour reads as a line end";
+  page.SetCell(ScreenPage::CellIndex(2, 7), '\n', 0x1B);
   ASSERT_TRUE(PageAsShown(page, shown)) << "in another colour a code comes between them";
   std::string file(MaxBulletinBytes, '\0');
   file.resize(EncodeBulletin(page, file.data()));

@@ -6,7 +6,7 @@
 #include <span>
 
 #include "screen/Cp437.h"
-#include "view/AnsFile.h"
+#include "gen/AnsFile.h"
 #include "view/HtmlExport.h"
 #include "view/ScreenFile.h"
 #include "view/TerminalView.h"
@@ -16,11 +16,12 @@ namespace {
 constexpr std::string_view Program = "rankora-view";
 constexpr std::string_view Usage =
     "usage: rankora-view [--text] [--ans OUT] [--html OUT] [--ans-dir DIR] [--html-dir DIR]\n"
-    "                    [--title TEXT] [--ice] FILE...\n";
+    "                    [--title TEXT] [--ice] [--renegade] FILE...\n";
 
 struct Options {
   bool Text = false;
   bool Ice = false;
+  bool Renegade = false;
   std::optional<std::string> Ans, Html, AnsDir, HtmlDir, Title;
   std::vector<std::string> Files;
 };
@@ -49,6 +50,8 @@ bool ParseArguments(const std::vector<std::string>& args, Options& options, std:
       options.Text = true;
     } else if (arg == "--ice") {
       options.Ice = true;
+    } else if (arg == "--renegade") {
+      options.Renegade = true;
     } else if (const auto found = valued.find(arg); found != valued.end()) {
       if (i + 1 == args.size()) {
         error = arg + " needs a value";
@@ -129,7 +132,8 @@ class Run {
     const auto ansOf = [&](const Input& input, bool ofSeveral) {
       return EncodeAns(input.Page, SauceInfo{.Title = SauceTitle(titleOf(input, ofSeveral)),
                                              .Date = Today_,
-                                             .IceColours = options.Ice});
+                                             .IceColours = options.Ice},
+                       options.Renegade ? AnsForm::Renegade : AnsForm::Plain);
     };
     if (options.Ans) Outputs_.push_back({*options.Ans, ansOf(inputs[0], false)});
     if (options.Html) {

@@ -8,6 +8,7 @@
 //     --html-dir DIR      DIR/<NAME>.html for each FILE, and DIR/index.html linking them
 //     --title TEXT        the title of the web page or index and of the SAUCE record
 //     --ice               bit 7 of an attribute is a bright background, not blink
+//     --renegade          the ANSI files in the form a Renegade board shows as drawn
 // Every FILE is read and laid out before anything is written, so a bad one leaves every output
 // as it was; each output is replaced atomically.
 #pragma once

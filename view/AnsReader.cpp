@@ -1,14 +1,15 @@
-#include "view/AnsFile.h"
+#include "view/AnsReader.h"
 
+#include <cstdint>
 #include <vector>
 
+#include "gen/Sauce.h"
 #include "screen/AnsiRenderer.h"
 #include "view/BulletinReader.h"
 
 namespace {
 
-constexpr std::string_view FileStart = "\x1b[0m\x1b[2J\x1b[H";
-constexpr std::string_view Reset = "\x1b[0m";
+constexpr std::size_t PipeCodeBytes = 3;
 
 /// The colour state that DOS SGR parameters move between.
 struct Pen {
@@ -25,43 +26,6 @@ struct Pen {
                                      (Blink ? 0x80 : 0));
   }
 };
-
-/// The parameters of one SGR sequence, built without allocating: at most "0;1;5;3x;4x".
-class Parameters {
- public:
-  void Add(int value) {
-    if (Size_ > 0) Text_[Size_++] = ';';
-    if (value >= 10) Text_[Size_++] = static_cast<char>('0' + value / 10);
-    Text_[Size_++] = static_cast<char>('0' + value % 10);
-  }
-  std::size_t Size() const { return Size_; }
-  std::string_view View() const { return {Text_, Size_}; }
-
- private:
-  char Text_[16] = {};
-  std::size_t Size_ = 0;
-};
-
-/// The parameters that turn 'from' into 'to', leaving alone what they share; false when that
-/// cannot be done without a reset (bright or blink going off).
-bool StepParameters(const Pen& from, const Pen& to, Parameters& parameters) {
-  if (to.Bright && !from.Bright) parameters.Add(1);
-  if (to.Blink && !from.Blink) parameters.Add(5);
-  if (to.Foreground != from.Foreground) parameters.Add(30 + AnsiColourOf(to.Foreground));
-  if (to.Background != from.Background) parameters.Add(40 + AnsiColourOf(to.Background));
-  return !(from.Bright && !to.Bright) && !(from.Blink && !to.Blink);
-}
-
-/// Appends the shortest SGR sequence that turns the pen 'from' into 'to'.
-void AppendSgrChange(std::string& out, const Pen& from, const Pen& to) {
-  Parameters step, fromReset;
-  const bool stepOk = StepParameters(from, to, step);
-  fromReset.Add(0);
-  StepParameters(Pen{}, to, fromReset);
-  out += "\x1b[";
-  out += stepOk && step.Size() <= fromReset.Size() ? step.View() : fromReset.View();
-  out += 'm';
-}
 
 /// One SGR parameter of the DOS set; false for any other.
 bool ApplySgr(Pen& pen, int parameter) {
@@ -81,15 +45,22 @@ bool ApplySgr(Pen& pen, int parameter) {
   return true;
 }
 
-bool IsClearedCell(const ScreenPage& page, int row, int column) {
-  return page.Char(row, column) == ' ' && page.Attr(row, column) == ClearedScreenAttribute;
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+/// The number of the colour code "|" and two digits at file[at]; -1 when there is none.
+int PipeCode(std::string_view file, std::size_t at) {
+  if (file[at] != '|' || at + 2 >= file.size() || !IsDigit(file[at + 1]) ||
+      !IsDigit(file[at + 2])) {
+    return -1;
+  }
+  return (file[at + 1] - '0') * 10 + (file[at + 2] - '0');
 }
 
-int LastColumn(const ScreenPage& page, int row) {
-  for (int column = ScreenColumns; column >= 1; --column) {
-    if (!IsClearedCell(page, row, column)) return column;
-  }
-  return 0;
+/// 00-15 set the foreground, 16-23 the background and end blink; the others change nothing.
+std::uint8_t WithPipeCode(std::uint8_t attribute, int code) {
+  if (code < 16) return static_cast<std::uint8_t>((attribute & 0xF0) | code);
+  if (code < 24) return static_cast<std::uint8_t>((attribute & 0x0F) | (code - 16) << 4);
+  return attribute;
 }
 
 bool Fail(std::string& reason, std::string text) {
@@ -98,62 +69,6 @@ bool Fail(std::string& reason, std::string text) {
 }
 
 }  // namespace
-
-std::uint8_t AnsCharacter(std::uint8_t character) {
-  switch (character) {
-    case 0x00:
-      return ' ';  // blank either way
-    case 0x07:
-      return 0xF9;  // bullet: a small dot
-    case 0x08:
-      return 0xFE;  // inverse bullet: a small square
-    case 0x09:
-      return 0xF8;  // circle: a degree ring
-    case 0x0A:
-      return 0xFE;  // inverse circle: a small square
-    case 0x0D:
-      return 0x0E;  // a note: two notes
-    case 0x1A:
-      return 0x10;  // right arrow: a right triangle
-    case 0x1B:
-      return 0x11;  // left arrow: a left triangle
-    default:
-      return character;
-  }
-}
-
-ScreenPage AnsCarried(const ScreenPage& page) {
-  ScreenPage carried = page;
-  for (std::size_t i = 0; i < ScreenBytes; i += 2) carried.Bytes[i] = AnsCharacter(page.Bytes[i]);
-  return carried;
-}
-
-std::string EncodeAns(const ScreenPage& original, SauceInfo sauce) {
-  const ScreenPage page = AnsCarried(original);
-  std::string out(FileStart);
-  int lastRow = 0;
-  for (int row = 1; row <= ScreenRows; ++row) {
-    if (LastColumn(page, row) != 0) lastRow = row;
-  }
-  Pen pen;
-  for (int row = 1; row <= lastRow; ++row) {
-    const int lastColumn = LastColumn(page, row);
-    for (int column = 1; column <= lastColumn; ++column) {
-      const Pen next = Pen::Of(page.Attr(row, column));
-      if (next.Attribute() != pen.Attribute()) AppendSgrChange(out, pen, next);
-      pen = next;
-      out += static_cast<char>(page.Char(row, column));
-    }
-    if (row == ScreenRows) break;
-    if (lastColumn == ScreenColumns) out += AnsiCursorPosition(row, ScreenColumns);
-    out += "\r\n";
-  }
-  out += Reset;
-  sauce.FileSize = static_cast<std::uint32_t>(out.size());
-  out += static_cast<char>(EndOfFileByte);
-  out += EncodeSauce(sauce);
-  return out;
-}
 
 bool DecodeAns(std::string_view file, ScreenPage& page, std::string& reason) {
   page.Fill(' ', ClearedScreenAttribute);
@@ -208,7 +123,13 @@ bool DecodeAns(std::string_view file, ScreenPage& page, std::string& reason) {
       at = end + 1;
       continue;
     }
+    if (const int code = PipeCode(file, at); code >= 0) {
+      pen = Pen::Of(WithPipeCode(pen.Attribute(), code));
+      at += PipeCodeBytes;
+      continue;
+    }
     ++at;
+    if (c == 0) continue;
     if (c == '\r') {
       column = 1;
     } else if (c == '\n') {
@@ -222,6 +143,41 @@ bool DecodeAns(std::string_view file, ScreenPage& page, std::string& reason) {
       if (row > ScreenRows) return Fail(reason, "the text runs past row 25");
       page.SetCell(ScreenPage::CellIndex(row, column), c, pen.Attribute());
       ++column;
+    }
+  }
+  return true;
+}
+
+bool DecodeAsc(std::string_view file, ScreenPage& page, std::string& reason) {
+  page.Fill(' ', ClearedScreenAttribute);
+  std::uint8_t attribute = ClearedScreenAttribute;
+  int row = 1;
+  int column = 1;
+  for (std::size_t at = file.starts_with("%PO") ? 3 : 0; at < file.size();) {
+    const auto c = static_cast<std::uint8_t>(file[at]);
+    if (c == EndOfFileByte) break;
+    if (const int code = PipeCode(file, at); code >= 0) {
+      attribute = WithPipeCode(attribute, code);
+      at += PipeCodeBytes;
+      continue;
+    }
+    ++at;
+    if (c == 0) continue;
+    if (c == '\r') {
+      column = 1;
+    } else if (c == '\n') {
+      ++row;
+      if ((attribute & 0xF0) != 0) attribute = ClearedScreenAttribute;
+    } else if (c == '\x0C') {
+      page.Fill(' ', ClearedScreenAttribute);
+      row = column = 1;
+    } else {
+      if (row > ScreenRows) return Fail(reason, "the text runs past row 25");
+      page.SetCell(ScreenPage::CellIndex(row, column), c, attribute);
+      if (++column > ScreenColumns) {
+        ++row;
+        column = 1;
+      }
     }
   }
   return true;

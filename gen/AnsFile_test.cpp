@@ -1,11 +1,10 @@
-#include "view/AnsFile.h"
+#include "gen/AnsFile.h"
 
 #include <gtest/gtest.h>
 
-#include <random>
 #include <string>
 
-#include "view/BulletinReader.h"
+#include "testing/RenegadeCaller.h"
 
 namespace {
 
@@ -26,11 +25,9 @@ SauceInfo Sauce() { return {.Title = "T", .Date = "20260101"}; }
 /// The file without its SAUCE record and the 0x1A before it.
 std::string Body(const std::string& file) { return file.substr(0, file.size() - 129); }
 
-ScreenPage ReadBack(const std::string& file) {
-  ScreenPage page;
-  std::string reason;
-  EXPECT_TRUE(DecodeAns(file, page, reason)) << reason;
-  return page;
+/// Empty when a caller with ANSI sees page from the file.
+std::string Missed(const std::string& file, const ScreenPage& page) {
+  return WhatTheCallerMisses(ShowToCaller(file, Caller::Ansi), page, Caller::Ansi);
 }
 
 TEST(EncodeAns, FewestParametersFromOneColourToTheNext) {
@@ -59,7 +56,7 @@ TEST(EncodeAns, FewestParametersFromOneColourToTheNext) {
     const std::size_t b = body.find('b');
     ASSERT_NE(b, std::string::npos);
     EXPECT_EQ(body.substr(a + 1, b - a - 1), c.Between) << int(c.From) << " to " << int(c.To);
-    EXPECT_EQ(ReadBack(EncodeAns(page, Sauce())), page);
+    EXPECT_EQ(Missed(EncodeAns(page, Sauce()), page), "");
   }
 }
 
@@ -92,6 +89,7 @@ TEST(EncodeAns, EndsWithResetEndOfFileAndSauce) {
   ASSERT_TRUE(DecodeSauce(file.substr(body.size() + 1), sauce));
   EXPECT_EQ(sauce.FileSize, body.size());
   EXPECT_EQ(sauce.Title, "Hello");
+  EXPECT_EQ(sauce.Author, "Rankora") << "the mark a run knows its own files by";
   EXPECT_TRUE(sauce.IceColours);
   EXPECT_EQ(body.substr(body.size() - 4), "\x1b[0m");
 }
@@ -103,7 +101,8 @@ TEST(EncodeAns, NoByteThatATerminalWouldActOn) {
   const std::string body = Body(EncodeAns(page, Sauce()));
   for (std::size_t at = 0; at < body.size(); ++at) {
     const auto c = static_cast<std::uint8_t>(body[at]);
-    for (std::uint8_t acted : {0x00, 0x07, 0x08, 0x09, 0x1A}) EXPECT_NE(c, acted) << "byte " << at;
+    if (c < 0x20 && c != 0x1B && c != '\r' && c != '\n') ADD_FAILURE() << "byte " << at;
+    EXPECT_NE(c, 0x7F) << "byte " << at;
     if (c == 0x1B) {
       EXPECT_EQ(body[at + 1], '[') << "byte " << at;
     } else if (c == '\r') {
@@ -112,60 +111,13 @@ TEST(EncodeAns, NoByteThatATerminalWouldActOn) {
       EXPECT_EQ(body[at - 1], '\r') << "byte " << at;
     }
   }
-  const ScreenPage back = ReadBack(EncodeAns(page, Sauce()));
-  EXPECT_EQ(back, AnsCarried(page));
-  EXPECT_EQ(back.Char(1, 1 + 0x1B), 0x11) << "ESC shows as a left triangle";
-  EXPECT_EQ(back.Char(2, 1 + 0x41 - 64), 'A');
-  EXPECT_EQ(back.Char(4, 64), 0xFF);
-}
-
-TEST(EncodeAns, EveryPageComesBackFromItsFile) {
-  std::mt19937 random(14);
-  std::vector<ScreenPage> pages;
-  for (int n = 0; n < 50; ++n) {
-    ScreenPage page;
-    for (auto& byte : page.Bytes) byte = static_cast<std::uint8_t>(random());
-    pages.push_back(page);
-  }
-  ScreenPage full = Cleared();
-  for (int row = 1; row <= 25; ++row) Put(full, row, 80, '#', 0xCF);  // every column 80, row 25 too
-  pages.push_back(full);
-  ScreenPage sparse = Cleared();
-  Put(sparse, 25, 80, 'E', 7);
-  pages.push_back(sparse);
-  for (std::size_t i = 0; i < pages.size(); ++i) {
-    EXPECT_EQ(ReadBack(EncodeAns(pages[i], Sauce())), AnsCarried(pages[i])) << "page " << i;
-  }
-}
-
-TEST(DecodeAns, RefusesSequencesItDoesNotWrite) {
-  const struct {
-    std::string File, Reason;
-  } cases[] = {
-      {"hello", "an ANSI file starts with ESC ["},
-      {"\x1b[0m\x1b"
-       "A",
-       "byte 4: ESC without \"[\""},
-      {"\x1b[0m\x1b[2", "the file ends inside an escape sequence"},
-      {"\x1b[0m\x1b[3A", "byte 4: unknown escape sequence ESC[3A"},
-      {"\x1b[7m", "byte 0: unknown colour ESC[7m"},
-      {"\x1b[26;1H", "byte 0: ESC[26;1H is off the page"},
-      {"\x1b[1;81H", "byte 0: ESC[1;81H is off the page"},
-      {"\x1b[25;80Hab", "the text runs past row 25"},
-  };
-  for (const auto& c : cases) {
-    ScreenPage page;
-    std::string reason;
-    EXPECT_FALSE(DecodeAns(c.File, page, reason)) << c.File;
-    EXPECT_EQ(reason, c.Reason);
-  }
-}
-
-TEST(DecodeAns, StopsAtTheEndOfFileByte) {
-  ScreenPage page = ReadBack("\x1b[1;31mR\x1a\x1b[junk after the end");
-  ScreenPage want = Cleared();
-  Put(want, 1, 1, 'R', 0x0C);
-  EXPECT_EQ(page, want);
+  const ScreenPage carried = AnsCarried(page);
+  EXPECT_EQ(Missed(EncodeAns(page, Sauce(), AnsForm::Renegade), carried), "");
+  EXPECT_EQ(carried.Char(1, 1 + 0x1B), 0xAE) << "ESC shows as a left arrow";
+  EXPECT_EQ(carried.Char(1, 1 + 0x1A), 0xAF) << "SUB shows as a right arrow";
+  EXPECT_EQ(carried.Char(2, 1 + 0x41 - 64), 'A');
+  EXPECT_EQ(carried.Char(2, 1 + 0x7F - 64), 0xEF);
+  EXPECT_EQ(carried.Char(4, 64), 0xFF);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "view/Sauce.h"
+#include "gen/Sauce.h"
 
 #include <algorithm>
 
@@ -20,16 +20,23 @@ void PutText(std::string& out, std::size_t offset, std::string_view text, std::s
   out.replace(offset, std::min(text.size(), width), text.substr(0, width));
 }
 
+/// A text field without the spaces it is padded with.
+std::string_view Trimmed(std::string_view field) {
+  while (!field.empty() && field.back() == ' ') field.remove_suffix(1);
+  return field;
+}
+
 }  // namespace
 
 std::string EncodeSauce(const SauceInfo& info) {
   std::string record(SauceBytes, ' ');
   PutText(record, 0, "SAUCE00", 7);
   PutText(record, SauceTitleOffset, info.Title, SauceTitleWidth);
+  PutText(record, SauceAuthorOffset, info.Author, SauceAuthorWidth);
   PutText(record, SauceDateOffset, info.Date, 8);
   PutNumber(record, SauceFileSizeOffset, info.FileSize, 4);
   record[SauceDataTypeOffset] = 1;  // character
-  record[SauceFileTypeOffset] = 1;  // ANSI
+  record[SauceFileTypeOffset] = static_cast<char>(info.FileType);
   PutNumber(record, SauceWidthOffset, info.Columns, 2);
   PutNumber(record, SauceLinesOffset, info.Lines, 2);
   PutNumber(record, 100, 0, 2);
@@ -44,13 +51,21 @@ std::string EncodeSauce(const SauceInfo& info) {
 
 bool DecodeSauce(std::string_view record, SauceInfo& info) {
   if (record.size() != SauceBytes || record.substr(0, 7) != "SAUCE00") return false;
-  std::string_view title = record.substr(SauceTitleOffset, SauceTitleWidth);
-  while (!title.empty() && title.back() == ' ') title.remove_suffix(1);
-  info.Title = title;
+  info.Title = Trimmed(record.substr(SauceTitleOffset, SauceTitleWidth));
+  info.Author = Trimmed(record.substr(SauceAuthorOffset, SauceAuthorWidth));
+  info.FileType = static_cast<std::uint8_t>(record[SauceFileTypeOffset]);
   info.Date = record.substr(SauceDateOffset, 8);
   info.FileSize = GetNumber(record, SauceFileSizeOffset, 4);
   info.Columns = static_cast<std::uint16_t>(GetNumber(record, SauceWidthOffset, 2));
   info.Lines = static_cast<std::uint16_t>(GetNumber(record, SauceLinesOffset, 2));
   info.IceColours = (static_cast<std::uint8_t>(record[SauceFlagsOffset]) & SauceIceColours) != 0;
   return true;
+}
+
+bool EndsInRankoraSauce(std::string_view file) {
+  if (file.size() <= SauceBytes) return false;
+  SauceInfo info;
+  return static_cast<std::uint8_t>(file[file.size() - SauceBytes - 1]) == EndOfFileByte &&
+         DecodeSauce(file.substr(file.size() - SauceBytes), info) &&
+         info.Author == RankoraSauceAuthor;
 }

@@ -5,6 +5,8 @@
 //   82 date CCYYMMDD 90  size of the file before the 0x1A (4)  94 data type (1: character)
 //   95 file type (1: ANSI)  96 width in columns (2)  98 number of lines (2)  100, 102 unused (2)
 //   104 comment lines (1)   105 flags (1)   106 font name (22)
+// Rankora writes "Rankora" as the author of every file it makes (RankoraSauceAuthor), so that a
+// run can tell its own display files from ones the sysop made.
 #pragma once
 
 #include <cstddef>
@@ -17,6 +19,8 @@ inline constexpr std::uint8_t EndOfFileByte = 0x1A;
 
 inline constexpr std::size_t SauceTitleOffset = 7;
 inline constexpr std::size_t SauceTitleWidth = 35;
+inline constexpr std::size_t SauceAuthorOffset = 42;
+inline constexpr std::size_t SauceAuthorWidth = 20;
 inline constexpr std::size_t SauceDateOffset = 82;
 inline constexpr std::size_t SauceFileSizeOffset = 90;
 inline constexpr std::size_t SauceDataTypeOffset = 94;
@@ -33,9 +37,17 @@ inline constexpr std::uint8_t SauceIceColours = 0x01;
 inline constexpr std::uint8_t SauceNinePixelLetters = 0x04;
 inline constexpr std::uint8_t SauceLegacyAspect = 0x08;
 
+inline constexpr std::string_view RankoraSauceAuthor = "Rankora";
+
+/// The file types of character data that Rankora writes.
+inline constexpr std::uint8_t SauceAsciiFile = 0;
+inline constexpr std::uint8_t SauceAnsiFile = 1;
+
 struct SauceInfo {
   std::string Title;  ///< code page 437; cut to 35 bytes
   std::string Date;   ///< "CCYYMMDD"
+  std::string Author = std::string(RankoraSauceAuthor);  ///< cut to 20 bytes
+  std::uint8_t FileType = SauceAnsiFile;
   std::uint32_t FileSize = 0;
   std::uint16_t Columns = 80;
   std::uint16_t Lines = 25;
@@ -46,3 +58,5 @@ struct SauceInfo {
 std::string EncodeSauce(const SauceInfo& info);
 /// Reads a record back; false when record is not 128 bytes starting "SAUCE00".
 bool DecodeSauce(std::string_view record, SauceInfo& info);
+/// Whether a file ends in a SAUCE record, after its 0x1A, that names Rankora as its author.
+bool EndsInRankoraSauce(std::string_view file);
