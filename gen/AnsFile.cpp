@@ -1,28 +1,13 @@
 #include "gen/AnsFile.h"
 
 #include "gen/DisplayText.h"
+#include "gen/SgrPen.h"
 #include "screen/AnsiRenderer.h"
 
 namespace {
 
 constexpr std::string_view FileStart = "\x1b[0m\x1b[2J\x1b[H";
 constexpr std::string_view Reset = "\x1b[0m";
-
-/// The colour state that DOS SGR parameters move between.
-struct Pen {
-  int Foreground = 7;  // PC colour 0-7
-  bool Bright = false;
-  int Background = 0;
-  bool Blink = false;
-
-  static Pen Of(std::uint8_t attribute) {
-    return {attribute & 7, (attribute & 8) != 0, (attribute >> 4) & 7, (attribute & 0x80) != 0};
-  }
-  std::uint8_t Attribute() const {
-    return static_cast<std::uint8_t>(Foreground | (Bright ? 8 : 0) | (Background << 4) |
-                                     (Blink ? 0x80 : 0));
-  }
-};
 
 /// The parameters of one SGR sequence, built without allocating: at most "0;1;5;3x;4x".
 class Parameters {
@@ -42,7 +27,7 @@ class Parameters {
 
 /// The parameters that turn 'from' into 'to', leaving alone what they share; false when that
 /// cannot be done without a reset (bright or blink going off).
-bool StepParameters(const Pen& from, const Pen& to, Parameters& parameters) {
+bool StepParameters(const SgrPen& from, const SgrPen& to, Parameters& parameters) {
   if (to.Bright && !from.Bright) parameters.Add(1);
   if (to.Blink && !from.Blink) parameters.Add(5);
   if (to.Foreground != from.Foreground) parameters.Add(30 + AnsiColourOf(to.Foreground));
@@ -52,26 +37,16 @@ bool StepParameters(const Pen& from, const Pen& to, Parameters& parameters) {
 
 /// Appends the shortest SGR sequence that turns the pen 'from' into 'to', or with fromReset the
 /// one that sets 'to' whatever the colour in force.
-void AppendSgrChange(std::string& out, const Pen& from, const Pen& to, bool fromReset) {
+void AppendSgrChange(std::string& out, const SgrPen& from, const SgrPen& to, bool fromReset) {
   Parameters step, reset;
   const bool stepOk = !fromReset && StepParameters(from, to, step);
   reset.Add(0);
-  StepParameters(Pen{}, to, reset);
+  StepParameters(SgrPen{}, to, reset);
   out += "\x1b[";
   out += stepOk && step.Size() <= reset.Size() ? step.View() : reset.View();
   out += 'm';
 }
 
-bool IsClearedCell(const ScreenPage& page, int row, int column) {
-  return page.Char(row, column) == ' ' && page.Attr(row, column) == ClearedScreenAttribute;
-}
-
-int LastColumn(const ScreenPage& page, int row) {
-  for (int column = ScreenColumns; column >= 1; --column) {
-    if (!IsClearedCell(page, row, column)) return column;
-  }
-  return 0;
-}
 
 }  // namespace
 
@@ -91,18 +66,18 @@ void EncodeAns(const ScreenPage& original, SauceInfo sauce, AnsForm form, std::s
   writer.Unit(FileStart);
   int lastRow = 0;
   for (int row = 1; row <= ScreenRows; ++row) {
-    if (LastColumn(page, row) != 0) lastRow = row;
+    if (LastShownColumn(page, row) != 0) lastRow = row;
   }
-  Pen pen;
+  SgrPen pen;
   bool penKnown = true;
   std::string sgr;
   for (int row = 1; row <= lastRow; ++row) {
-    const int lastColumn = LastColumn(page, row);
+    const int lastColumn = LastShownColumn(page, row);
     for (int column = 1; column <= lastColumn; ++column) {
-      const Pen next = Pen::Of(page.Attr(row, column));
+      const SgrPen next = SgrPen::Of(page.Attr(row, column));
       if (!penKnown || next.Attribute() != pen.Attribute()) {
         sgr.clear();
-        AppendSgrChange(sgr, penKnown ? pen : Pen{}, next, !penKnown);
+        AppendSgrChange(sgr, penKnown ? pen : SgrPen{}, next, !penKnown);
         writer.Unit(sgr);
       }
       pen = next;

@@ -13,16 +13,6 @@ constexpr int BackgroundCodes = 16;  ///< |16 is background 0
 /// passes that step and draws nothing on a caller's terminal.
 constexpr char Separator = '\0';
 
-bool IsClearedCell(const ScreenPage& page, int row, int column) {
-  return page.Char(row, column) == ' ' && page.Attr(row, column) == ClearedScreenAttribute;
-}
-
-int LastColumn(const ScreenPage& page, int row) {
-  for (int column = ScreenColumns; column >= 1; --column) {
-    if (!IsClearedCell(page, row, column)) return column;
-  }
-  return 0;
-}
 
 void WriteCode(DisplayTextWriter& writer, int code) {
   const char text[] = {'|', static_cast<char>('0' + code / 10), static_cast<char>('0' + code % 10)};
@@ -45,11 +35,11 @@ void EncodeAsc(const ScreenPage& original, SauceInfo sauce, std::string& out) {
   writer.Unit(FileStart);
   int lastRow = 0;
   for (int row = 1; row <= ScreenRows; ++row) {
-    if (LastColumn(page, row) != 0) lastRow = row;
+    if (LastShownColumn(page, row) != 0) lastRow = row;
   }
   bool previousFull = false;
   for (int row = 1; row <= lastRow; ++row) {
-    int lastColumn = LastColumn(page, row);
+    int lastColumn = LastShownColumn(page, row);
     // After a full row the cursor has already moved on: a line end would skip a row on screens
     // that wrap at once but not on those that wrap at the next character. One cell makes both
     // agree.

@@ -56,6 +56,15 @@ ScreenPage WithLookAlikes(const ScreenPage& page) {
   return shown;
 }
 
+int LastShownColumn(const ScreenPage& page, int row) {
+  for (int column = ScreenColumns; column >= 1; --column) {
+    if (page.Char(row, column) != ' ' || page.Attr(row, column) != ClearedScreenAttribute) {
+      return column;
+    }
+  }
+  return 0;
+}
+
 void DisplayTextWriter::Unit(std::string_view bytes) {
   if (Pieces_ && InPiece_ + bytes.size() > RenegadePieceBytes) {
     Out_.append(RenegadePieceBytes - InPiece_, '\0');

@@ -21,6 +21,10 @@ std::uint8_t LookAlike(std::uint8_t character);
 /// page with every character replaced by its LookAlike.
 ScreenPage WithLookAlikes(const ScreenPage& page);
 
+/// The last column of a row whose cell differs from a cleared screen's (a space in grey on
+/// black); 0 when there is none. Cells after it need not be written.
+int LastShownColumn(const ScreenPage& page, int row);
+
 /// "|", "^" and "%" begin Renegade's colour, colour-scheme and MCI codes.
 inline constexpr bool CouldStartCode(std::uint8_t character) {
   return character == '|' || character == '^' || character == '%';

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "gen/Sauce.h"
+#include "gen/SgrPen.h"
 #include "screen/AnsiRenderer.h"
 #include "view/BulletinReader.h"
 
@@ -11,26 +12,10 @@ namespace {
 
 constexpr std::size_t PipeCodeBytes = 3;
 
-/// The colour state that DOS SGR parameters move between.
-struct Pen {
-  int Foreground = 7;  // PC colour 0-7
-  bool Bright = false;
-  int Background = 0;
-  bool Blink = false;
-
-  static Pen Of(std::uint8_t attribute) {
-    return {attribute & 7, (attribute & 8) != 0, (attribute >> 4) & 7, (attribute & 0x80) != 0};
-  }
-  std::uint8_t Attribute() const {
-    return static_cast<std::uint8_t>(Foreground | (Bright ? 8 : 0) | (Background << 4) |
-                                     (Blink ? 0x80 : 0));
-  }
-};
-
 /// One SGR parameter of the DOS set; false for any other.
-bool ApplySgr(Pen& pen, int parameter) {
+bool ApplySgr(SgrPen& pen, int parameter) {
   if (parameter == 0) {
-    pen = Pen{};
+    pen = SgrPen{};
   } else if (parameter == 1) {
     pen.Bright = true;
   } else if (parameter == 5) {
@@ -73,7 +58,7 @@ bool Fail(std::string& reason, std::string text) {
 bool DecodeAns(std::string_view file, ScreenPage& page, std::string& reason) {
   page.Fill(' ', ClearedScreenAttribute);
   if (file.substr(0, 2) != "\x1b[") return Fail(reason, "an ANSI file starts with ESC [");
-  Pen pen;
+  SgrPen pen;
   int row = 1;
   int column = 1;  // 81: the row is full, the next character wraps
   std::vector<int> parameters;
@@ -124,7 +109,7 @@ bool DecodeAns(std::string_view file, ScreenPage& page, std::string& reason) {
       continue;
     }
     if (const int code = PipeCode(file, at); code >= 0) {
-      pen = Pen::Of(WithPipeCode(pen.Attribute(), code));
+      pen = SgrPen::Of(WithPipeCode(pen.Attribute(), code));
       at += PipeCodeBytes;
       continue;
     }
