@@ -2,19 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 
 #include "testing/RenegadeCaller.h"
+#include "testing/ScreenText.h"
 
 namespace {
 
 constexpr std::string_view Start = "\x1b[0m\x1b[2J\x1b[H";
-
-ScreenPage Cleared() {
-  ScreenPage page;
-  page.Fill(' ', ClearedScreenAttribute);
-  return page;
-}
 
 void Put(ScreenPage& page, int row, int column, std::uint8_t ch, std::uint8_t attr) {
   page.SetCell(ScreenPage::CellIndex(row, column), ch, attr);
@@ -48,7 +44,7 @@ TEST(EncodeAns, FewestParametersFromOneColourToTheNext) {
       {0x3E, 0x69, "\x1b[34;43m"},      // yellow on cyan to light blue on brown
   };
   for (const auto& c : cases) {
-    ScreenPage page = Cleared();
+    ScreenPage page = ClearedScreen();
     Put(page, 1, 1, 'a', c.From);
     Put(page, 1, 2, 'b', c.To);
     const std::string body = Body(EncodeAns(page, Sauce()));
@@ -61,7 +57,7 @@ TEST(EncodeAns, FewestParametersFromOneColourToTheNext) {
 }
 
 TEST(EncodeAns, LinesOfTheFile) {
-  ScreenPage page = Cleared();
+  ScreenPage page = ClearedScreen();
   Put(page, 1, 1, 'A', 7);
   Put(page, 3, 80, 'Z', 7);
   Put(page, 25, 1, 'L', 7);
@@ -72,14 +68,14 @@ TEST(EncodeAns, LinesOfTheFile) {
   EXPECT_EQ(Body(EncodeAns(page, Sauce())), std::string(Start) + "A\r\n\r\n" +
                                                 std::string(79, ' ') + "Z\x1b[3;80H\r\n" +
                                                 emptyRows + "L\x1b[0m");
-  EXPECT_EQ(Body(EncodeAns(Cleared(), Sauce())), std::string(Start) + "\x1b[0m") << "an empty page";
-  ScreenPage two = Cleared();
+  EXPECT_EQ(Body(EncodeAns(ClearedScreen(), Sauce())), std::string(Start) + "\x1b[0m") << "an empty page";
+  ScreenPage two = ClearedScreen();
   Put(two, 2, 3, ' ', 0x00);  // a black space is not a cleared cell
   EXPECT_EQ(Body(EncodeAns(two, Sauce())), std::string(Start) + "\r\n  \x1b[30m \r\n\x1b[0m");
 }
 
 TEST(EncodeAns, EndsWithResetEndOfFileAndSauce) {
-  ScreenPage page = Cleared();
+  ScreenPage page = ClearedScreen();
   Put(page, 1, 1, 'x', 0x9F);
   const std::string file =
       EncodeAns(page, {.Title = "Hello", .Date = "20261222", .IceColours = true});
@@ -95,7 +91,7 @@ TEST(EncodeAns, EndsWithResetEndOfFileAndSauce) {
 }
 
 TEST(EncodeAns, NoByteThatATerminalWouldActOn) {
-  ScreenPage page = Cleared();
+  ScreenPage page = ClearedScreen();
   for (int i = 0; i < 256; ++i)
     Put(page, 1 + i / 64, 1 + i % 64, static_cast<std::uint8_t>(i), 0x1F);
   const std::string body = Body(EncodeAns(page, Sauce()));
@@ -118,6 +114,40 @@ TEST(EncodeAns, NoByteThatATerminalWouldActOn) {
   EXPECT_EQ(carried.Char(2, 1 + 0x41 - 64), 'A');
   EXPECT_EQ(carried.Char(2, 1 + 0x7F - 64), 0xEF);
   EXPECT_EQ(carried.Char(4, 64), 0xFF);
+}
+
+TEST(EncodeAns, TheRenegadeFormBreaksEveryCodeAndRestatesTheColourOfEachRow) {
+  ScreenPage page = ClearedScreen();
+  Put(page, 1, 1, 'a', 0x07);
+  Put(page, 1, 2, '|', 0x07);
+  Put(page, 1, 3, '1', 0x07);
+  Put(page, 2, 1, '%', 0x1F);
+  Put(page, 2, 2, 'U', 0x1F);
+  Put(page, 3, 1, '^', 0x1F);
+  Put(page, 3, 2, '3', 0x1F);
+  Put(page, 25, 80, 'E', 0x07);  // would scroll Renegade's screen
+  // Row 25 is left out: its only cell is the one that cannot be written.
+  EXPECT_EQ(Body(EncodeAns(page, Sauce(), AnsForm::Renegade)),
+            std::string(Start) + "a||991\r\n\x1b[0;1;44m%|99U\r\n\x1b[0;1;44m^|993\r\n\x1b[0m");
+  EXPECT_EQ(Missed(EncodeAns(page, Sauce(), AnsForm::Renegade), AnsCarried(page, AnsForm::Renegade)),
+            "");
+  EXPECT_NE(Missed(EncodeAns(page, Sauce()), AnsCarried(page)), "")
+      << "the plain form is not for Renegade";
+}
+
+TEST(EncodeAns, EveryPageIsWhatACallerWithAnsiSeesOfTheRenegadeForm) {
+  std::mt19937 random(21);
+  for (int n = 0; n < 40; ++n) {
+    ScreenPage page;
+    for (std::size_t i = 0; i < ScreenBytes; ++i) {
+      page.Bytes[i] = n % 2 == 0 || i % 2 == 1
+                          ? static_cast<std::uint8_t>(random())
+                          : static_cast<std::uint8_t>("|^%0123 \x13\x1b"[random() % 11]);
+    }
+    EXPECT_EQ(Missed(EncodeAns(page, Sauce(), AnsForm::Renegade), AnsCarried(page, AnsForm::Renegade)),
+              "")
+        << "page " << n;
+  }
 }
 
 }  // namespace

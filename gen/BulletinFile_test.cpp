@@ -68,6 +68,16 @@ TEST(EncodeBulletinTest, OnlySpacesOnBlackAreBlank) {
   }
 }
 
+TEST(EncodeBulletinTest, ABarBeforeADigitGetsACodeBetweenThem) {
+  // A code that restates the colour: the reader sees "|" and then a code, never "|5" as one.
+  ScreenPage page = ClearedPage();
+  Put(page, 1, 1, "|5|x|", 7);
+  Put(page, 1, 6, "9", 15);  // a change of colour puts its own code there
+  Put(page, 2, 1, "||12", 7);
+  EXPECT_EQ(Encode(page), "@7" + Grey + "|" + Grey + "5|x|" + White + "9" + CRLF + Grey + "||" +
+                              Grey + "12" + CRLF);
+}
+
 TEST(EncodeBulletinTest, TheFirstCharacterAlwaysGetsItsCode) {
   ScreenPage page = ClearedPage();
   Put(page, 1, 1, std::string_view("\0", 1), 0);

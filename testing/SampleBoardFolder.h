@@ -11,13 +11,16 @@
 #include <vector>
 
 #include "app/Entry.h"
+#include "gen/BinFile.h"
+#include "gen/Composition.h"
 #include "platform/HostFileSystem.h"
 #include "testing/RunBinary.h"
 #include "testing/ScriptedBackend.h"
 #include "tools/SampleBoard.h"
 
 /// The sample board in a temporary folder after a generation run: MISC/ holds its seven
-/// bulletins, BACK1.BIN its background.
+/// bulletins and their display files, BACK1.BIN its background; Pages the page of each
+/// bulletin, as the run composed it.
 class SampleBoardFolder {
  public:
   SampleBoardFolder() {
@@ -32,6 +35,14 @@ class SampleBoardFolder {
     Console con(backend);
     RunContext run(con, files);
     EXPECT_EQ(RunProgram(run, {}), ExitOk) << backend.PlainOutput;
+    for (int b = 1; b <= BulletinCount; ++b) {
+      ScreenPage background{};
+      if (UsesBinFile(run.Config, b)) {
+        EXPECT_TRUE(LoadBackground(files, run.Config, b, background).Ok());
+      }
+      ComposeBulletin(b, run.Config, run.SubPages, background, Pages[static_cast<std::size_t>(b - 1)]);
+      Names[static_cast<std::size_t>(b - 1)] = run.Config.BulletinFilename[b - 1].View();
+    }
   }
 
   /// The bulletins (.MSG), sorted by name.
@@ -45,4 +56,6 @@ class SampleBoardFolder {
   }
 
   TempFolder Folder;
+  std::array<ScreenPage, BulletinCount> Pages{};
+  std::array<std::string, BulletinCount> Names;  ///< of each bulletin's files, without extension
 };

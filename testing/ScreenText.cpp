@@ -54,6 +54,12 @@ ScreenPage ClearedPage() {
   return page;
 }
 
+ScreenPage ClearedScreen() {
+  ScreenPage page;
+  page.Fill(' ', ClearedScreenAttribute);
+  return page;
+}
+
 void Put(ScreenPage& page, int row, int column, std::string_view text, std::uint8_t attr) {
   for (const char ch : text) {
     page.SetCell(ScreenPage::CellIndex(row, column++), static_cast<std::uint8_t>(ch), attr);

@@ -28,5 +28,7 @@ std::string AttrRuns(const ScreenPage& page, int row, int first = 1, int last = 
 
 /// A page of spaces in attribute 0, as ClearPage leaves it.
 ScreenPage ClearedPage();
+/// A page of spaces in grey on black, as a cleared terminal screen shows them.
+ScreenPage ClearedScreen();
 /// Writes text (bytes) at (row, column) in attr, cell by cell within the row.
 void Put(ScreenPage& page, int row, int column, std::string_view text, std::uint8_t attr);

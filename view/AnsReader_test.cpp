@@ -5,16 +5,12 @@
 #include <random>
 #include <string>
 
+#include "testing/ScreenText.h"
+
 #include "gen/AnsFile.h"
 #include "gen/AscFile.h"
 
 namespace {
-
-ScreenPage Cleared() {
-  ScreenPage page;
-  page.Fill(' ', ClearedScreenAttribute);
-  return page;
-}
 
 void Put(ScreenPage& page, int row, int column, std::uint8_t ch, std::uint8_t attr) {
   page.SetCell(ScreenPage::CellIndex(row, column), ch, attr);
@@ -44,10 +40,10 @@ TEST(AnsReader, EveryPageComesBackFromItsDisplayFiles) {
     for (auto& byte : page.Bytes) byte = static_cast<std::uint8_t>(random());
     pages.push_back(page);
   }
-  ScreenPage full = Cleared();
+  ScreenPage full = ClearedScreen();
   for (int row = 1; row <= 25; ++row) Put(full, row, 80, '#', 0xCF);  // every column 80, row 25 too
   pages.push_back(full);
-  ScreenPage sparse = Cleared();
+  ScreenPage sparse = ClearedScreen();
   Put(sparse, 25, 80, 'E', 7);
   pages.push_back(sparse);
   for (std::size_t i = 0; i < pages.size(); ++i) {
@@ -85,7 +81,7 @@ TEST(DecodeAns, RefusesSequencesItDoesNotWrite) {
 
 TEST(DecodeAns, StopsAtTheEndOfFileByte) {
   ScreenPage page = ReadBack("\x1b[1;31mR\x1a\x1b[junk after the end");
-  ScreenPage want = Cleared();
+  ScreenPage want = ClearedScreen();
   Put(want, 1, 1, 'R', 0x0C);
   EXPECT_EQ(page, want);
 }
@@ -107,7 +103,7 @@ TEST(AnsReader, RenegadeColourCodesAndNulAsACallerSeesThem) {
     for (bool ansi : {true, false}) {
       const std::string file = ansi ? "\x1b[0m" + c.Text : "%PO\x0C" + c.Text;
       const ScreenPage page = ansi ? ReadBack(file) : ReadAsc(file);
-      ScreenPage want = Cleared();
+      ScreenPage want = ClearedScreen();
       for (std::size_t i = 0; i < c.Shown.size(); ++i) {
         Put(want, 1, static_cast<int>(1 + i), static_cast<std::uint8_t>(c.Shown[i]),
             i + 1 == c.Shown.size() ? c.Attribute : 0x07);
@@ -118,7 +114,7 @@ TEST(AnsReader, RenegadeColourCodesAndNulAsACallerSeesThem) {
 }
 
 TEST(AnsReader, AscWrapsAtColumn80AtOnceAndClearsAtFormFeed) {
-  ScreenPage want = Cleared();
+  ScreenPage want = ClearedScreen();
   for (int column = 1; column <= 80; ++column) Put(want, 1, column, 'w', 0x07);
   Put(want, 2, 1, 'n', 0x07);
   Put(want, 4, 1, 'z', 0x07);

@@ -6,7 +6,9 @@
 #include <string>
 
 #include "fuzz/ViewCheck.h"
+#include "gen/AscFile.h"
 #include "gen/BulletinFile.h"
+#include "testing/RenegadeCaller.h"
 #include "gen/AnsFile.h"
 #include "view/AnsReader.h"
 #include "view/ScreenFile.h"
@@ -41,6 +43,28 @@ TEST(RoundTrip, SampleBoardBulletinsAndBackground) {
   const ScreenPage page = Decode("BACK1.BIN", background);
   EXPECT_EQ(std::string(page.Bytes.begin(), page.Bytes.end()), background) << "read as stored";
   EXPECT_EQ(ThroughAns(page), AnsCarried(page, AnsForm::Renegade));
+}
+
+TEST(RoundTrip, SampleBoardDisplayFilesAreShownAsTheirPages) {
+  SampleBoardFolder board;
+  for (std::size_t i = 0; i < board.Pages.size(); ++i) {
+    const ScreenPage& page = board.Pages[i];
+    const std::filesystem::path stem = board.Folder / "MISC" / board.Names[i];
+    SCOPED_TRACE(stem.filename().string());
+    ScreenPage shown;
+    ASSERT_TRUE(PageAsShown(page, shown));
+    ASSERT_EQ(Decode("x.MSG", ReadAll(stem.string() + ".MSG")), shown) << "the page of the run";
+    const std::string ans = ReadAll(stem.string() + ".ANS");
+    EXPECT_EQ(WhatTheCallerMisses(ShowToCaller(ans, Caller::Ansi),
+                                  AnsCarried(page, AnsForm::Renegade), Caller::Ansi),
+              "");
+    const std::string asc = ReadAll(stem.string() + ".ASC");
+    for (Caller caller : {Caller::Ansi, Caller::NoAnsi}) {
+      EXPECT_EQ(WhatTheCallerMisses(ShowToCaller(asc, caller), AscCarried(page), caller), "");
+    }
+    EXPECT_EQ(Decode("x.ANS", ans), AnsCarried(page, AnsForm::Renegade)) << "and in the viewer";
+    EXPECT_EQ(Decode("x.ASC", asc), AscCarried(page));
+  }
 }
 
 TEST(RoundTrip, PagesOfTheFuzzGenerator) {
