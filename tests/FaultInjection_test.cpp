@@ -1,6 +1,7 @@
-// Every file the program replaces - RANKORA.CFG, RANKORA.XY and each bulletin - survives a replace
-// that goes wrong at any step: the temporary file cannot be created, the disk fills up during
-// the write, the rename fails, or the process is killed between the write and the rename.
+// Every file the program replaces - RANKORA.CFG, RANKORA.XY, each bulletin and its display files -
+// survives a replace that goes wrong at any step: the temporary file cannot be created, the disk
+// fills up during the write, the rename fails, or the process is killed between the write and
+// the rename.
 // The program runs whole (RunProgram) on the sample board in a real folder; the faults come in
 // through the low-level steps of the host file system.
 
@@ -211,6 +212,42 @@ TEST_F(FaultInjection, EachBulletinSurvivesEveryFailedWrite) {
       EXPECT_NE(ReadFile(file), old);
       for (const std::string& name : TemporaryFiles(Folder / "MISC")) {
         fs::remove(Folder / "MISC" / name);
+      }
+    }
+  }
+}
+
+TEST_F(FaultInjection, EachDisplayFileSurvivesEveryFailedWrite) {
+  const std::string name(SampleConfig().BulletinFilename[0].View());
+  for (const char* extension : {".ANS", ".ASC"}) {
+    const fs::path file = Folder / "MISC" / (name + extension);
+    for (Fault fault : AllFaults) {
+      SCOPED_TRACE(file.filename().string() + ", " + Name(fault));
+      // A file of an older run, Rankora's own: the run replaces it.
+      std::string old = ReadFile(file);
+      old.insert(0, "older ");
+      WriteFile(file, old);
+
+      const Outcome outcome = Run(fault, file.filename().string(), {});
+
+      EXPECT_EQ(ReadFile(file), old) << "the old file is whole";
+      if (fault == Fault::Killed) {
+        EXPECT_FALSE(outcome.ExitCode.has_value());
+      } else {
+        EXPECT_EQ(outcome.ExitCode, ExitRunFailed);
+        EXPECT_NE(outcome.Report.find("Bulletin 1 not written: "), std::string::npos)
+            << outcome.Report;
+        EXPECT_NE(outcome.Report.find(file.string()), std::string::npos) << outcome.Report;
+        EXPECT_NE(outcome.Report.find("Bulletin 1 written: " + (Folder / "MISC" / name).string() +
+                                      ".MSG"),
+                  std::string::npos)
+            << "the bulletin's other files are written: " << outcome.Report;
+        EXPECT_EQ(TemporaryFiles(Folder / "MISC"), std::vector<std::string>{});
+      }
+      EXPECT_EQ(Run(std::nullopt, "", {}).ExitCode, ExitOk);
+      EXPECT_NE(ReadFile(file), old);
+      for (const std::string& temporary : TemporaryFiles(Folder / "MISC")) {
+        fs::remove(Folder / "MISC" / temporary);
       }
     }
   }
