@@ -1,5 +1,6 @@
 #include "testing/RenegadeCaller.h"
 
+#include <array>
 #include <cstdint>
 
 namespace {
@@ -14,29 +15,29 @@ bool IsAlphanumeric(char c) {
   return IsDigit(c) || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 }
 
-/// The pieces Renegade reads a file in: up to and with a line feed outside an ESC sequence, or
-/// 255 bytes; a 0x1D that ends a 255-byte piece is dropped.
-std::vector<std::string> Pieces(std::string_view file) {
-  std::vector<std::string> pieces(1);
+/// The length of the piece at the start of file that Renegade reads alone: up to and with a
+/// line feed outside an ESC sequence, or 255 bytes, or up to the end of the file (its first
+/// ^Z). shown is the part of it that is read: a 0x1D that ends a 255-byte piece is dropped.
+std::size_t NextPiece(std::string_view file, std::string_view& shown) {
   bool inSequence = false;
-  for (char c : file) {
-    if (c == '\x1a') break;
-    pieces.back() += c;
+  std::size_t length = 0;
+  while (length < file.size() && file[length] != '\x1a') {
+    const char c = file[length++];
     if (c == '\x1b') {
       inSequence = true;
     } else if (inSequence && c >= '@' && c <= '~' && c != '[') {
       inSequence = false;
     }
-    const bool full = pieces.back().size() == PieceBytes;
-    if (full && pieces.back().back() == '\x1d') pieces.back().pop_back();
-    if ((c == '\n' && !inSequence) || full) pieces.emplace_back();
+    if ((c == '\n' && !inSequence) || length == PieceBytes) break;
   }
-  return pieces;
+  shown = file.substr(0, length);
+  if (length == PieceBytes && shown.back() == '\x1d') shown.remove_suffix(1);
+  return length;
 }
 
 /// For callers without ANSI: every "|" and two digits, "^" and a digit, ^S and a byte, out.
-std::string Stripped(std::string_view piece) {
-  std::string left;
+void Strip(std::string_view piece, std::string& left) {
+  left.clear();
   for (std::size_t at = 0; at < piece.size();) {
     if (piece[at] == '|' && at + 2 < piece.size() && IsDigit(piece[at + 1]) &&
         IsDigit(piece[at + 2])) {
@@ -49,7 +50,6 @@ std::string Stripped(std::string_view piece) {
       left += piece[at++];
     }
   }
-  return left;
 }
 
 class Screen {
@@ -126,29 +126,23 @@ class Screen {
       Problem("a lone ESC");
       return end;
     }
-    std::vector<int> parameters(1, 0);
+    std::array<int, 8> parameters{};
+    std::size_t count = 1;
     for (++end; end < piece.size() && (IsDigit(piece[end]) || piece[end] == ';'); ++end) {
-      if (piece[end] == ';') {
-        parameters.push_back(0);
-      } else {
-        parameters.back() = parameters.back() * 10 + (piece[end] - '0');
+      if (piece[end] != ';') {
+        parameters[count - 1] = parameters[count - 1] * 10 + (piece[end] - '0');
+      } else if (count++ == parameters.size()) {
+        Problem("an escape sequence of too many parameters");
+        return end;
       }
     }
     if (end >= piece.size()) {
       Problem("an escape sequence cut at the end of a piece");
       return end;
     }
-    constexpr int PcColour[] = {0, 4, 2, 6, 1, 5, 3, 7};  // of ANSI colours 0-7
     switch (piece[end]) {
       case 'm':
-        for (int p : parameters) {
-          if (p == 0) Colour_ = 7;
-          else if (p == 1) Colour_ |= 0x08;
-          else if (p == 5) Colour_ |= 0x80;
-          else if (p >= 30 && p <= 37) Colour_ = static_cast<std::uint8_t>((Colour_ & 0xF8) | PcColour[p - 30]);
-          else if (p >= 40 && p <= 47) Colour_ = static_cast<std::uint8_t>((Colour_ & 0x8F) | PcColour[p - 40] << 4);
-          else Problem("the colour " + std::to_string(p));
-        }
+        for (std::size_t i = 0; i < count; ++i) Sgr(parameters[i]);
         break;
       case 'J':
         Clear();
@@ -156,12 +150,29 @@ class Screen {
       case 'H':
       case 'f':
         Row_ = parameters[0] == 0 ? 1 : parameters[0];
-        Column_ = parameters.size() < 2 || parameters[1] == 0 ? 1 : parameters[1];
+        Column_ = count < 2 || parameters[1] == 0 ? 1 : parameters[1];
         break;
       default:
         Problem("the escape sequence " + std::string(piece.substr(at + 1, end - at)));
     }
     return end + 1;
+  }
+
+  void Sgr(int parameter) {
+    constexpr int PcColour[] = {0, 4, 2, 6, 1, 5, 3, 7};  // of ANSI colours 0-7
+    if (parameter == 0) {
+      Colour_ = ClearedScreenAttribute;
+    } else if (parameter == 1) {
+      Colour_ |= 0x08;
+    } else if (parameter == 5) {
+      Colour_ |= 0x80;
+    } else if (parameter >= 30 && parameter <= 37) {
+      Colour_ = static_cast<std::uint8_t>((Colour_ & 0xF8) | PcColour[parameter - 30]);
+    } else if (parameter >= 40 && parameter <= 47) {
+      Colour_ = static_cast<std::uint8_t>((Colour_ & 0x8F) | PcColour[parameter - 40] << 4);
+    } else {
+      Problem("the colour " + std::to_string(parameter));
+    }
   }
 
   void Draw(std::uint8_t c) {
@@ -202,8 +213,16 @@ class Screen {
 
 CallerScreen ShowToCaller(std::string_view file, Caller caller) {
   Screen screen(caller);
-  for (const std::string& piece : Pieces(file)) {
-    screen.Read(caller == Caller::NoAnsi ? Stripped(piece) : piece);
+  std::string stripped;
+  stripped.reserve(PieceBytes);
+  std::string_view piece;
+  for (std::size_t at = 0; at < file.size() && file[at] != '\x1a';) {
+    at += NextPiece(file.substr(at), piece);
+    if (caller == Caller::NoAnsi) {
+      Strip(piece, stripped);
+      piece = stripped;
+    }
+    screen.Read(piece);
   }
   return screen.Seen;
 }
