@@ -54,6 +54,7 @@ ScreenPage AnsCarried(const ScreenPage& page, AnsForm form) {
   ScreenPage carried = WithLookAlikes(page);
   if (form == AnsForm::Renegade) {
     carried.SetCell(ScreenPage::CellIndex(ScreenRows, ScreenColumns), ' ', ClearedScreenAttribute);
+    ClearTrailingBlanks(carried);
   }
   return carried;
 }

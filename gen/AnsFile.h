@@ -16,7 +16,8 @@
 //     so that no code begins there;
 //   - no code or sequence runs across the end of a 255-byte piece (NUL bytes pad before it);
 //   - every row restates its colour in full: Renegade may change the colour at a line feed;
-//   - the last cell of row 25 is left out: on Renegade's screen it would scroll the page.
+//   - the last cell of row 25 is left out: on Renegade's screen it would scroll the page;
+//   - like the .MSG, a row ends at its last cell that is not a space on a black background.
 #pragma once
 
 #include <cstdint>
@@ -28,7 +29,7 @@
 enum class AnsForm { Plain, Renegade };
 
 /// The page that reading the file back gives: look-alikes in place of control bytes, and in
-/// the Renegade form the last cell of row 25 cleared.
+/// the Renegade form the last cell of row 25 and the blanks at the end of each row cleared.
 ScreenPage AnsCarried(const ScreenPage& page, AnsForm form = AnsForm::Plain);
 
 /// The whole file, into out (emptied first); sauce gives the title, date and colour mode (its

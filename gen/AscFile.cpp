@@ -25,6 +25,7 @@ ScreenPage AscCarried(const ScreenPage& page) {
   ScreenPage carried = WithLookAlikes(page);
   for (std::size_t i = 1; i < ScreenBytes; i += 2) carried.Bytes[i] &= 0x7F;
   carried.SetCell(ScreenPage::CellIndex(ScreenRows, ScreenColumns), ' ', ClearedScreenAttribute);
+  ClearTrailingBlanks(carried);
   return carried;
 }
 

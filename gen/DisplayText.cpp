@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "gen/BulletinFormat.h"
+
 namespace {
 
 /// The glyph that code page 437 draws for each control byte, as near as the printable set comes:
@@ -63,6 +65,15 @@ int LastShownColumn(const ScreenPage& page, int row) {
     }
   }
   return 0;
+}
+
+void ClearTrailingBlanks(ScreenPage& page) {
+  for (int row = 1; row <= ScreenRows; ++row) {
+    for (int column = ScreenColumns;
+         column >= 1 && IsBlankCell(page.Char(row, column), page.Attr(row, column)); --column) {
+      page.SetCell(ScreenPage::CellIndex(row, column), ' ', ClearedScreenAttribute);
+    }
+  }
 }
 
 void DisplayTextWriter::Unit(std::string_view bytes) {

@@ -24,6 +24,10 @@ ScreenPage WithLookAlikes(const ScreenPage& page);
 /// The last column of a row whose cell differs from a cleared screen's (a space in grey on
 /// black); 0 when there is none. Cells after it need not be written.
 int LastShownColumn(const ScreenPage& page, int row);
+/// Makes the blank cells at the end of each row (spaces on a black background, as the .MSG counts
+/// them: their foreground and blink show nothing) those of a cleared screen, so that Renegade's
+/// display files leave them out.
+void ClearTrailingBlanks(ScreenPage& page);
 
 /// "|", "^" and "%" begin Renegade's colour, colour-scheme and MCI codes.
 inline constexpr bool CouldStartCode(std::uint8_t character) {

@@ -214,4 +214,26 @@ TEST(ViewCommand, TheTitleGoesIntoTheSauceRecordInCodePage437) {
   }
 }
 
+TEST(ViewCommand, RenegadeFormIsTheFileTheRunWritesAndDisplayFilesAreRead) {
+  SampleBoardFolder board;
+  const fs::path folder = board.Folder.Path();
+  // A bulletin stacked on a blank page: nothing in column 80, which its .MSG leaves out.
+  const RunResult made =
+      RunIn(folder, ViewBinary(), {"--renegade", "--ans", "TOPUL.ANS", "MISC/TOPUL.MSG"});
+  ASSERT_EQ(made.ExitCode, 0) << made.Err;
+  const auto body = [](const std::string& file) { return file.substr(0, file.find('\x1a')); };
+  const std::string run = ReadAll(folder / "MISC" / "TOPUL.ANS");
+  EXPECT_EQ(body(ReadAll(folder / "TOPUL.ANS")), body(run)) << "one writer for both";
+  const RunResult plain = RunIn(folder, ViewBinary(), {"--ans", "PLAIN.ANS", "MISC/TOPUL.MSG"});
+  ASSERT_EQ(plain.ExitCode, 0) << plain.Err;
+  EXPECT_NE(body(ReadAll(folder / "PLAIN.ANS")), body(run)) << "the plain form has no separators";
+
+  const RunResult msg = RunIn(folder, ViewBinary(), {"--text", "MISC/TOPUL.MSG"});
+  for (const char* shown : {"MISC/TOPUL.ANS", "MISC/TOPUL.ASC"}) {
+    const RunResult result = RunIn(folder, ViewBinary(), {"--text", shown});
+    EXPECT_EQ(result.ExitCode, 0) << result.Err;
+    EXPECT_EQ(result.Out, msg.Out) << shown;
+  }
+}
+
 }  // namespace
