@@ -7,6 +7,9 @@
 namespace {
 
 constexpr std::string_view FileStart = "\x1b[0m\x1b[2J\x1b[H";
+/// Renegade's form starts with the clear and home alone; its first row states its colour in
+/// full, as every row does.
+constexpr std::string_view RenegadeFileStart = "\x1b[2J\x1b[H";
 constexpr std::string_view Reset = "\x1b[0m";
 
 /// The parameters of one SGR sequence, built without allocating: at most "0;1;5;3x;4x".
@@ -64,13 +67,13 @@ void EncodeAns(const ScreenPage& original, SauceInfo sauce, AnsForm form, std::s
   const ScreenPage page = AnsCarried(original, form);
   out.clear();
   DisplayTextWriter writer(out, renegade);
-  writer.Unit(FileStart);
+  writer.Unit(renegade ? RenegadeFileStart : FileStart);
   int lastRow = 0;
   for (int row = 1; row <= ScreenRows; ++row) {
     if (LastShownColumn(page, row) != 0) lastRow = row;
   }
   SgrPen pen;
-  bool penKnown = true;
+  bool penKnown = !renegade;
   std::string sgr;
   for (int row = 1; row <= lastRow; ++row) {
     const int lastColumn = LastShownColumn(page, row);

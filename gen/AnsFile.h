@@ -12,10 +12,12 @@
 //   - Control bytes are written as their look-alikes (DisplayText.h).
 // The Renegade form, which a run writes beside each bulletin, is also shown as drawn by
 // Renegade's display path, which reads the file's text for codes of its own:
+//   - it starts with the clear and home alone (ESC[2J ESC[H);
 //   - "|99" follows every "|", "^" and "%" of the page: a two-digit code that sets no colour,
 //     so that no code begins there;
 //   - no code or sequence runs across the end of a 255-byte piece (NUL bytes pad before it);
-//   - every row restates its colour in full: Renegade may change the colour at a line feed;
+//   - every row, the first one too, states its colour in full: Renegade may change the colour
+//     at a line feed;
 //   - the last cell of row 25 is left out: on Renegade's screen it would scroll the page;
 //   - like the .MSG, a row ends at its last cell that is not a space on a black background.
 #pragma once

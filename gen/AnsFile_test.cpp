@@ -128,7 +128,7 @@ TEST(EncodeAns, TheRenegadeFormBreaksEveryCodeAndRestatesTheColourOfEachRow) {
   Put(page, 25, 80, 'E', 0x07);  // would scroll Renegade's screen
   // Row 25 is left out: its only cell is the one that cannot be written.
   EXPECT_EQ(Body(EncodeAns(page, Sauce(), AnsForm::Renegade)),
-            std::string(Start) + "a||991\r\n\x1b[0;1;44m%|99U\r\n\x1b[0;1;44m^|993\r\n\x1b[0m");
+            "\x1b[2J\x1b[H\x1b[0ma||991\r\n\x1b[0;1;44m%|99U\r\n\x1b[0;1;44m^|993\r\n\x1b[0m");
   EXPECT_EQ(Missed(EncodeAns(page, Sauce(), AnsForm::Renegade), AnsCarried(page, AnsForm::Renegade)),
             "");
   EXPECT_NE(Missed(EncodeAns(page, Sauce()), AnsCarried(page)), "")
