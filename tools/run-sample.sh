@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds rankora and the sample-board tool, makes the sample board in a fresh folder, runs a
-# generation run on it, lists the bulletins written and shows the first one as a caller sees it.
+# generation run on it, lists the bulletins and their display files written and shows the first
+# one as a caller sees it.
 # Usage: tools/run-sample.sh [FOLDER]
 # What the build needs is installed first when missing (tools/prerequisites.sh).
 set -euo pipefail
@@ -17,7 +18,8 @@ status=0
 "$bin/app/rankora" || status=$?
 echo
 echo "Sample board: $board (exit code $status)"
-find "$board" -name '*.MSG' -printf '  %P  %s bytes\n' | sort
+find "$board/MISC" \( -name '*.MSG' -o -name '*.ANS' -o -name '*.ASC' \) -printf '  MISC/%P  %s bytes\n' |
+  sort
 first="$board/MISC/TOPUL.MSG"
 if [ -f "$first" ]; then
   echo
