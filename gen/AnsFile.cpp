@@ -1,5 +1,7 @@
 #include "gen/AnsFile.h"
 
+#include <utility>
+
 #include "gen/DisplayText.h"
 #include "gen/SgrPen.h"
 #include "screen/AnsiRenderer.h"
@@ -49,7 +51,6 @@ void AppendSgrChange(std::string& out, const SgrPen& from, const SgrPen& to, boo
   out += stepOk && step.Size() <= reset.Size() ? step.View() : reset.View();
   out += 'm';
 }
-
 
 }  // namespace
 

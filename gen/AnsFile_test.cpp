@@ -68,7 +68,8 @@ TEST(EncodeAns, LinesOfTheFile) {
   EXPECT_EQ(Body(EncodeAns(page, Sauce())), std::string(Start) + "A\r\n\r\n" +
                                                 std::string(79, ' ') + "Z\x1b[3;80H\r\n" +
                                                 emptyRows + "L\x1b[0m");
-  EXPECT_EQ(Body(EncodeAns(ClearedScreen(), Sauce())), std::string(Start) + "\x1b[0m") << "an empty page";
+  EXPECT_EQ(Body(EncodeAns(ClearedScreen(), Sauce())), std::string(Start) + "\x1b[0m")
+      << "an empty page";
   ScreenPage two = ClearedScreen();
   Put(two, 2, 3, ' ', 0x00);  // a black space is not a cleared cell
   EXPECT_EQ(Body(EncodeAns(two, Sauce())), std::string(Start) + "\r\n  \x1b[30m \r\n\x1b[0m");
@@ -129,8 +130,8 @@ TEST(EncodeAns, TheRenegadeFormBreaksEveryCodeAndRestatesTheColourOfEachRow) {
   // Row 25 is left out: its only cell is the one that cannot be written.
   EXPECT_EQ(Body(EncodeAns(page, Sauce(), AnsForm::Renegade)),
             "\x1b[2J\x1b[H\x1b[0ma||991\r\n\x1b[0;1;44m%|99U\r\n\x1b[0;1;44m^|993\r\n\x1b[0m");
-  EXPECT_EQ(Missed(EncodeAns(page, Sauce(), AnsForm::Renegade), AnsCarried(page, AnsForm::Renegade)),
-            "");
+  EXPECT_EQ(
+      Missed(EncodeAns(page, Sauce(), AnsForm::Renegade), AnsCarried(page, AnsForm::Renegade)), "");
   EXPECT_NE(Missed(EncodeAns(page, Sauce()), AnsCarried(page)), "")
       << "the plain form is not for Renegade";
 }
@@ -144,8 +145,9 @@ TEST(EncodeAns, EveryPageIsWhatACallerWithAnsiSeesOfTheRenegadeForm) {
                           ? static_cast<std::uint8_t>(random())
                           : static_cast<std::uint8_t>("|^%0123 \x13\x1b"[random() % 11]);
     }
-    EXPECT_EQ(Missed(EncodeAns(page, Sauce(), AnsForm::Renegade), AnsCarried(page, AnsForm::Renegade)),
-              "")
+    EXPECT_EQ(
+        Missed(EncodeAns(page, Sauce(), AnsForm::Renegade), AnsCarried(page, AnsForm::Renegade)),
+        "")
         << "page " << n;
   }
 }

@@ -13,7 +13,6 @@ constexpr int BackgroundCodes = 16;  ///< |16 is background 0
 /// passes that step and draws nothing on a caller's terminal.
 constexpr char Separator = '\0';
 
-
 void WriteCode(DisplayTextWriter& writer, int code) {
   const char text[] = {'|', static_cast<char>('0' + code / 10), static_cast<char>('0' + code % 10)};
   writer.Unit({text, sizeof text});

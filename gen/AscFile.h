@@ -2,9 +2,10 @@
 // without ANSI (and callers with ANSI when there is no .ANS beside it).
 //   - "%PO" (Renegade's code for no pause prompt while the file is shown), then ^L (clear the
 //     screen, cursor home), which also wipes the "%PO" that a display with codes off shows.
-//   - Each row up to its last cell that is not a space on a black background, as in the .MSG. A row states its colour in full before its first cell, since Renegade may change
-//     it at a line feed: "|" and two digits, 00-15 the foreground, 16-23 the background; then
-//     a code wherever one of the two changes. Blink has no code: it is dropped.
+//   - Each row up to its last cell that is not a space on a black background, as in the .MSG.
+//     A row states its colour in full before its first cell, since Renegade may change it at a
+//     line feed: "|" and two digits, 00-15 the foreground, 16-23 the background; then a code
+//     wherever one of the two changes. Blink has no code: it is dropped.
 //   - CR LF ends a row, except row 25 and a row that fills all 80 columns, which takes the
 //     cursor to the next row by itself; the last cell of row 25 is left out, since writing it
 //     would scroll the screen.

@@ -32,9 +32,8 @@ TEST(EncodeAsc, RowsStateTheirColourAndCodeCharactersGetASeparator) {
   Put(page, 1, 3, "!", 0x9F);  // blinking white on blue: the blink is dropped
   Put(page, 3, 1, "|5^1%UN", 0x07);
   const std::string nul(1, '\0');
-  EXPECT_EQ(Body(Encode(page)), Start + Yellow + OnBlue + "Hi" + White + "!" + CRLF + CRLF +
-                                    Grey + OnBlack + "|" + nul + "5^" + nul + "1%" + nul + "UN" +
-                                    CRLF);
+  EXPECT_EQ(Body(Encode(page)), Start + Yellow + OnBlue + "Hi" + White + "!" + CRLF + CRLF + Grey +
+                                    OnBlack + "|" + nul + "5^" + nul + "1%" + nul + "UN" + CRLF);
   EXPECT_EQ(Body(Encode(ClearedScreen())), Start) << "an empty page";
 }
 
@@ -73,8 +72,9 @@ TEST(EncodeAsc, EveryPageIsWhatCallersWithAndWithoutAnsiSee) {
     ScreenPage page;
     // Half the pages from the bytes that start codes and digits, so that they meet often.
     for (std::size_t i = 0; i < ScreenBytes; ++i) {
-      page.Bytes[i] = n % 2 == 0 || i % 2 == 1 ? static_cast<std::uint8_t>(random())
-                                                : static_cast<std::uint8_t>("|^%0123 \x13\x1a"[random() % 11]);
+      page.Bytes[i] = n % 2 == 0 || i % 2 == 1
+                          ? static_cast<std::uint8_t>(random())
+                          : static_cast<std::uint8_t>("|^%0123 \x13\x1a"[random() % 11]);
     }
     const std::string file = Encode(page);
     for (Caller caller : {Caller::Ansi, Caller::NoAnsi}) {

@@ -41,4 +41,5 @@ inline constexpr bool IsBlankCell(std::uint8_t character, std::uint8_t attribute
 /// Longest possible file: the signature, then 25 rows of 79 cells each with a colour code, and
 /// their line ends.
 inline constexpr std::size_t MaxBulletinBytes =
-    BulletinSignature.size() + 25 * (BulletinColumns * (ColourCodeBytes + 1) + BulletinLineEnd.size());
+    BulletinSignature.size() +
+    25 * (BulletinColumns * (ColourCodeBytes + 1) + BulletinLineEnd.size());

@@ -26,12 +26,15 @@ bool MadeByRankora(FileSystem& files, const std::string& hostPath, const FileInf
 
 }  // namespace
 
-std::string_view ExtensionOf(DisplayKind kind) { return kind == DisplayKind::Ans ? ".ANS" : ".ASC"; }
+std::string_view ExtensionOf(DisplayKind kind) {
+  return kind == DisplayKind::Ans ? ".ANS" : ".ASC";
+}
 
-DisplayFileFate PrepareDisplayFile(FileSystem& files, ResolvedFolder& folder, const ScreenPage& page,
-                                   DisplayKind kind, std::string_view dosName,
-                                   const SauceInfo& sauce, std::string& hostPath,
-                                   std::string& bytes, std::string& message) {
+DisplayFileFate PrepareDisplayFile(FileSystem& files, ResolvedFolder& folder,
+                                   const ScreenPage& page, DisplayKind kind,
+                                   std::string_view dosName, const SauceInfo& sauce,
+                                   std::string& hostPath, std::string& bytes,
+                                   std::string& message) {
   if (!files.ResolveForWriteIn(folder, dosName, hostPath, message)) {
     return DisplayFileFate::Unusable;
   }

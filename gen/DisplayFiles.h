@@ -27,7 +27,7 @@ enum class DisplayFileFate {
 /// Resolves dosName into hostPath, in the folder of the name resolved before it when it is the
 /// same (folder), and unless the file is the sysop's, encodes page into bytes (its SAUCE record
 /// from sauce, Rankora's mark included). The caller holds the settings lock (SettingsLock.h).
-DisplayFileFate PrepareDisplayFile(FileSystem& files, ResolvedFolder& folder, const ScreenPage& page,
-                                   DisplayKind kind, std::string_view dosName,
-                                   const SauceInfo& sauce, std::string& hostPath,
-                                   std::string& bytes, std::string& message);
+DisplayFileFate PrepareDisplayFile(FileSystem& files, ResolvedFolder& folder,
+                                   const ScreenPage& page, DisplayKind kind,
+                                   std::string_view dosName, const SauceInfo& sauce,
+                                   std::string& hostPath, std::string& bytes, std::string& message);

@@ -192,7 +192,8 @@ class Screen {
     for (int i = 0; i < ScreenCells; ++i) {
       const bool last = i >= ScreenCells - ScreenColumns;
       const std::size_t from = static_cast<std::size_t>(i + ScreenColumns) * 2;
-      Seen.Page.SetCell(i, last ? ' ' : Seen.Page.Bytes[from], last ? Colour_ : Seen.Page.Bytes[from + 1]);
+      Seen.Page.SetCell(i, last ? ' ' : Seen.Page.Bytes[from],
+                        last ? Colour_ : Seen.Page.Bytes[from + 1]);
     }
   }
 

@@ -40,7 +40,8 @@ class SampleBoardFolder {
       if (UsesBinFile(run.Config, b)) {
         EXPECT_TRUE(LoadBackground(files, run.Config, b, background).Ok());
       }
-      ComposeBulletin(b, run.Config, run.SubPages, background, Pages[static_cast<std::size_t>(b - 1)]);
+      ComposeBulletin(b, run.Config, run.SubPages, background,
+                      Pages[static_cast<std::size_t>(b - 1)]);
       Names[static_cast<std::size_t>(b - 1)] = run.Config.BulletinFilename[b - 1].View();
     }
   }

@@ -323,7 +323,8 @@ TEST_F(FaultInjection, ABulletinFolderThatCannotBeWrittenKeepsItsBulletins) {
   for (const auto& entry : fs::directory_iterator(misc)) {
     old.emplace_back(entry.path(), ReadFile(entry.path()));
   }
-  ASSERT_EQ(old.size(), static_cast<std::size_t>(3 * BulletinCount)) << "a .MSG, .ANS and .ASC of each";
+  ASSERT_EQ(old.size(), static_cast<std::size_t>(3 * BulletinCount))
+      << "a .MSG, .ANS and .ASC of each";
   // No owner write bit: refused even when the tests run as root, who could write anyway.
   fs::permissions(misc, fs::perms(0555));
   const Outcome outcome = Run(std::nullopt, "", {});

@@ -86,7 +86,8 @@ class DisplayFilesRun : public ::testing::Test {
   bool PageHolds(std::string_view text) const {
     for (int row = 1; row <= ScreenRows; ++row) {
       std::string cells;
-      for (int column = 1; column <= ScreenColumns; ++column) cells += static_cast<char>(Page.Char(row, column));
+      for (int column = 1; column <= ScreenColumns; ++column)
+        cells += static_cast<char>(Page.Char(row, column));
       if (cells.find(text) != std::string::npos) return true;
     }
     return false;
@@ -101,9 +102,9 @@ class DisplayFilesRun : public ::testing::Test {
 
 /// Text that Renegade would read as codes or that a terminal would act on.
 const std::string Hostile[] = {
-    "|05",  "|2",          "|123", "^3",  "%UN",
-    "%P4",  "%%",          "a % b", "x\x13y", "tab\there",
-    "\x1b[2J", "bell\a",   "back\b", "page\f", std::string("end") + Sub + "of",
+    "|05",     "|2",     "|123",   "^3",     "%UN",
+    "%P4",     "%%",     "a % b",  "x\x13y", "tab\there",
+    "\x1b[2J", "bell\a", "back\b", "page\f", std::string("end") + Sub + "of",
     "bar|",
 };
 
@@ -163,7 +164,8 @@ TEST_F(DisplayFilesRun, ASysopsOwnDisplayFileIsLeftAsItIs) {
   const std::string ours = Files.Bytes("MISC/ONE.ANS");
   ASSERT_NE(ours, "");
   // Rankora's own file is replaced by the next run; a hand-made one is not.
-  Files.AddFile("MISC/ONE.ANS", ours.substr(0, ours.size() - 129) + "x" + ours.substr(ours.size() - 129));
+  Files.AddFile("MISC/ONE.ANS",
+                ours.substr(0, ours.size() - 129) + "x" + ours.substr(ours.size() - 129));
   const std::string handMade = "\x1b[2J\x1b[1;33mOur own top users, drawn by hand\r\n";
   Files.AddFile("MISC/ONE.ASC", handMade);
   Users({"Bob"});

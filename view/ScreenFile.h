@@ -16,6 +16,7 @@
 inline constexpr std::size_t MaxScreenFileBytes = 1 << 20;
 
 /// Lays out the bytes of the file named fileName (its name decides nothing but a 4000-byte
-/// ".MSG", ".ANS" or ".ASC", and a ".ASC" that does not start "%PO"). false with a one-line reason, without the file name, otherwise.
+/// ".MSG", ".ANS" or ".ASC", and a ".ASC" that does not start "%PO"). false with a one-line
+/// reason, without the file name, otherwise.
 bool DecodeScreenFile(std::string_view fileName, std::string_view bytes, ScreenPage& page,
                       std::string& reason);
