@@ -244,11 +244,10 @@ TEST_F(FaultInjection, EachDisplayFileSurvivesEveryFailedWrite) {
             << "the bulletin's other files are written: " << outcome.Report;
         EXPECT_EQ(TemporaryFiles(Folder / "MISC"), std::vector<std::string>{});
       }
+      // The next run replaces it, and removes what a killed one left of it.
       EXPECT_EQ(Run(std::nullopt, "", {}).ExitCode, ExitOk);
       EXPECT_NE(ReadFile(file), old);
-      for (const std::string& temporary : TemporaryFiles(Folder / "MISC")) {
-        fs::remove(Folder / "MISC" / temporary);
-      }
+      EXPECT_EQ(TemporaryFiles(Folder / "MISC"), std::vector<std::string>{});
     }
   }
 }
