@@ -139,12 +139,7 @@ TEST(EncodeAns, TheRenegadeFormBreaksEveryCodeAndRestatesTheColourOfEachRow) {
 TEST(EncodeAns, EveryPageIsWhatACallerWithAnsiSeesOfTheRenegadeForm) {
   std::mt19937 random(21);
   for (int n = 0; n < 40; ++n) {
-    ScreenPage page;
-    for (std::size_t i = 0; i < ScreenBytes; ++i) {
-      page.Bytes[i] = n % 2 == 0 || i % 2 == 1
-                          ? static_cast<std::uint8_t>(random())
-                          : static_cast<std::uint8_t>("|^%0123 \x13\x1b"[random() % 11]);
-    }
+    const ScreenPage page = RandomCodePage(random, n % 2 == 1);
     EXPECT_EQ(
         Missed(EncodeAns(page, Sauce(), AnsForm::Renegade), AnsCarried(page, AnsForm::Renegade)),
         "")

@@ -69,13 +69,7 @@ TEST(EncodeAsc, EndsWithEndOfFileAndRankorasSauce) {
 TEST(EncodeAsc, EveryPageIsWhatCallersWithAndWithoutAnsiSee) {
   std::mt19937 random(20);
   for (int n = 0; n < 40; ++n) {
-    ScreenPage page;
-    // Half the pages from the bytes that start codes and digits, so that they meet often.
-    for (std::size_t i = 0; i < ScreenBytes; ++i) {
-      page.Bytes[i] = n % 2 == 0 || i % 2 == 1
-                          ? static_cast<std::uint8_t>(random())
-                          : static_cast<std::uint8_t>("|^%0123 \x13\x1a"[random() % 11]);
-    }
+    const ScreenPage page = RandomCodePage(random, n % 2 == 1);
     const std::string file = Encode(page);
     for (Caller caller : {Caller::Ansi, Caller::NoAnsi}) {
       EXPECT_EQ(WhatTheCallerMisses(ShowToCaller(file, caller), AscCarried(page), caller), "")

@@ -228,6 +228,18 @@ CallerScreen ShowToCaller(std::string_view file, Caller caller) {
   return screen.Seen;
 }
 
+ScreenPage RandomCodePage(std::mt19937& random, bool codeCharacters) {
+  constexpr std::string_view CodeCharacters = "|^%0123 \x13\x1a\x1b";
+  ScreenPage page;
+  for (std::size_t i = 0; i < ScreenBytes; ++i) {
+    page.Bytes[i] =
+        !codeCharacters || i % 2 == 1
+            ? static_cast<std::uint8_t>(random())
+            : static_cast<std::uint8_t>(CodeCharacters[random() % CodeCharacters.size()]);
+  }
+  return page;
+}
+
 std::string WhatTheCallerMisses(const CallerScreen& seen, const ScreenPage& want, Caller caller) {
   std::string missed;
   for (const std::string& problem : seen.Problems) missed += problem + "; ";

@@ -16,6 +16,7 @@
 // leaves it.
 #pragma once
 
+#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,6 +31,10 @@ struct CallerScreen {
 };
 
 CallerScreen ShowToCaller(std::string_view file, Caller caller);
+
+/// A page of random bytes; with codeCharacters its characters are mostly "|", "^", "%", digits,
+/// spaces and control bytes, so that the characters that start codes meet what completes them.
+ScreenPage RandomCodePage(std::mt19937& random, bool codeCharacters);
 
 /// Empty when the caller sees want and the file made nothing happen but the drawing: the same
 /// characters and, for a caller with ANSI, the same colours as they look (the foreground and

@@ -48,6 +48,19 @@ std::uint8_t WithPipeCode(std::uint8_t attribute, int code) {
   return attribute;
 }
 
+/// A colour code or a NUL byte at file[at], which show nothing: taken (at moves past it, the
+/// colour changes) and true; false for anything else.
+bool TakeShownAsNothing(std::string_view file, std::size_t& at, std::uint8_t& attribute) {
+  if (const int code = PipeCode(file, at); code >= 0) {
+    attribute = WithPipeCode(attribute, code);
+    at += PipeCodeBytes;
+    return true;
+  }
+  if (file[at] != '\0') return false;
+  ++at;
+  return true;
+}
+
 bool Fail(std::string& reason, std::string text) {
   reason = std::move(text);
   return false;
@@ -108,13 +121,11 @@ bool DecodeAns(std::string_view file, ScreenPage& page, std::string& reason) {
       at = end + 1;
       continue;
     }
-    if (const int code = PipeCode(file, at); code >= 0) {
-      pen = SgrPen::Of(WithPipeCode(pen.Attribute(), code));
-      at += PipeCodeBytes;
+    if (std::uint8_t attribute = pen.Attribute(); TakeShownAsNothing(file, at, attribute)) {
+      pen = SgrPen::Of(attribute);
       continue;
     }
     ++at;
-    if (c == 0) continue;
     if (c == '\r') {
       column = 1;
     } else if (c == '\n') {
@@ -141,13 +152,8 @@ bool DecodeAsc(std::string_view file, ScreenPage& page, std::string& reason) {
   for (std::size_t at = file.starts_with("%PO") ? 3 : 0; at < file.size();) {
     const auto c = static_cast<std::uint8_t>(file[at]);
     if (c == EndOfFileByte) break;
-    if (const int code = PipeCode(file, at); code >= 0) {
-      attribute = WithPipeCode(attribute, code);
-      at += PipeCodeBytes;
-      continue;
-    }
+    if (TakeShownAsNothing(file, at, attribute)) continue;
     ++at;
-    if (c == 0) continue;
     if (c == '\r') {
       column = 1;
     } else if (c == '\n') {
