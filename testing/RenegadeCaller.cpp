@@ -54,7 +54,7 @@ void Strip(std::string_view piece, std::string& left) {
 
 class Screen {
  public:
-  explicit Screen(Caller caller) : Caller_(caller) {
+  Screen(Caller caller, MciCodes mci) : Caller_(caller), Mci_(mci) {
     // The menu's text, and the cursor where the menu left it.
     for (int i = 0; i < ScreenCells; ++i) Seen.Page.SetCell(i, 'M', MenuColour);
     Row_ = 20;
@@ -88,7 +88,8 @@ class Screen {
       Problem("^S and a scheme colour");
       return at + 2;
     }
-    if (c == '%' && rest.size() >= 3 && IsAlphanumeric(rest[1]) && IsAlphanumeric(rest[2])) {
+    if (c == '%' && Mci_ == MciCodes::Read && rest.size() >= 3 && IsAlphanumeric(rest[1]) &&
+        IsAlphanumeric(rest[2])) {
       if (rest.substr(0, 3) != "%PO") Problem("the MCI code " + std::string(rest.substr(0, 3)));
       return at + 3;
     }
@@ -205,6 +206,7 @@ class Screen {
   void Problem(std::string what) { Seen.Problems.push_back(std::move(what)); }
 
   Caller Caller_;
+  MciCodes Mci_;
   std::uint8_t Colour_ = MenuColour;
   int Row_ = 1;
   int Column_ = 1;
@@ -212,8 +214,8 @@ class Screen {
 
 }  // namespace
 
-CallerScreen ShowToCaller(std::string_view file, Caller caller) {
-  Screen screen(caller);
+CallerScreen ShowToCaller(std::string_view file, Caller caller, MciCodes mci) {
+  Screen screen(caller, mci);
   std::string stripped;
   stripped.reserve(PieceBytes);
   std::string_view piece;

@@ -24,13 +24,16 @@
 #include "screen/ScreenPage.h"
 
 enum class Caller { Ansi, NoAnsi };
+/// How the file is shown: by the bulletin menu or a display command, or by the display command
+/// that leaves MCI codes ("%" and two characters) as text.
+enum class MciCodes { Read, Off };
 
 struct CallerScreen {
   ScreenPage Page;
   std::vector<std::string> Problems;  ///< what the file made Renegade or the terminal do
 };
 
-CallerScreen ShowToCaller(std::string_view file, Caller caller);
+CallerScreen ShowToCaller(std::string_view file, Caller caller, MciCodes mci = MciCodes::Read);
 
 /// A page of random bytes; with codeCharacters its characters are mostly "|", "^", "%", digits,
 /// spaces and control bytes, so that the characters that start codes meet what completes them.

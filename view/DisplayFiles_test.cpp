@@ -67,16 +67,21 @@ class DisplayFilesRun : public ::testing::Test {
     }
     const std::string ans = Files.Bytes("MISC/ONE.ANS");
     const std::string asc = Files.Bytes("MISC/ONE.ASC");
-    if (std::string missed = WhatTheCallerMisses(ShowToCaller(ans, Caller::Ansi),
-                                                 AnsCarried(Page, AnsForm::Renegade), Caller::Ansi);
-        !missed.empty()) {
-      problems += ".ANS: " + missed + "; ";
-    }
-    for (Caller caller : {Caller::Ansi, Caller::NoAnsi}) {
+    // As the bulletin menu shows them, and as the display command with MCI codes off does.
+    for (MciCodes mci : {MciCodes::Read, MciCodes::Off}) {
+      const std::string how = mci == MciCodes::Off ? " with MCI codes off: " : ": ";
       if (std::string missed =
-              WhatTheCallerMisses(ShowToCaller(asc, caller), AscCarried(Page), caller);
+              WhatTheCallerMisses(ShowToCaller(ans, Caller::Ansi, mci),
+                                  AnsCarried(Page, AnsForm::Renegade), Caller::Ansi);
           !missed.empty()) {
-        problems += std::string(caller == Caller::Ansi ? ".ASC with ANSI: " : ".ASC: ") + missed;
+        problems += ".ANS" + how + missed + "; ";
+      }
+      for (Caller caller : {Caller::Ansi, Caller::NoAnsi}) {
+        if (std::string missed =
+                WhatTheCallerMisses(ShowToCaller(asc, caller, mci), AscCarried(Page), caller);
+            !missed.empty()) {
+          problems += (caller == Caller::Ansi ? ".ASC with ANSI" : ".ASC") + how + missed + "; ";
+        }
       }
     }
     return problems;
