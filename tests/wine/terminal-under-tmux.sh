@@ -131,7 +131,8 @@ for side in linux windows; do
   truncate -s "$size" "$folder/DATA/USERS.DAT"
   code="$(wait_exit "$side-generation-waiting")"
   [ "$code" = 0 ] || fail "the run that waited ended with exit code $code, not 0"
-  [ "$(ls "$folder/MISC" | wc -l)" = 7 ] || fail "the run that waited wrote $(ls "$folder/MISC")"
+  # Seven bulletins, each a .MSG, a .ANS and a .ASC.
+  [ "$(ls "$folder/MISC" | wc -l)" = 21 ] || fail "the run that waited wrote $(ls "$folder/MISC")"
 
   # A refusal: the message at the cursor, after what the terminal showed, and nothing cleared.
   folder="$work/$side-refusal"
