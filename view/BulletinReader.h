@@ -1,6 +1,6 @@
-// BulletinReader: a ".MSG" bulletin laid out on the 80x25 page as a caller's screen shows it.
-// The file starts with "@7"; "|" and three digits (000-255) set the colour of the text after
-// it; CR LF ends a row. Every other byte is a character shown by its code page 437 glyph, a
+// BulletinReader: a ".MSG" bulletin (its format: gen/BulletinFormat.h) laid out on the 80x25
+// page as a caller's screen shows it. The file starts with "@7"; "|" and three digits (000-255)
+// set the colour of the text after it; CR LF ends a row. Every other byte is a character shown by its code page 437 glyph, a
 // "|" that no digit follows included. A row holds 80 cells: an 81st character goes on at the
 // start of the next row, while CR LF right after the 80th ends that row, as a terminal's
 // pending wrap does. Cells the file does not reach stay as a cleared screen has them: a space
