@@ -33,6 +33,7 @@ std::string EncodeSauce(const SauceInfo& info) {
   PutText(record, 0, "SAUCE00", 7);
   PutText(record, SauceTitleOffset, info.Title, SauceTitleWidth);
   PutText(record, SauceAuthorOffset, info.Author, SauceAuthorWidth);
+  PutText(record, SauceGroupOffset, info.Group, SauceGroupWidth);
   PutText(record, SauceDateOffset, info.Date, 8);
   PutNumber(record, SauceFileSizeOffset, info.FileSize, 4);
   record[SauceDataTypeOffset] = 1;  // character
@@ -53,6 +54,7 @@ bool DecodeSauce(std::string_view record, SauceInfo& info) {
   if (record.size() != SauceBytes || record.substr(0, 7) != "SAUCE00") return false;
   info.Title = Trimmed(record.substr(SauceTitleOffset, SauceTitleWidth));
   info.Author = Trimmed(record.substr(SauceAuthorOffset, SauceAuthorWidth));
+  info.Group = Trimmed(record.substr(SauceGroupOffset, SauceGroupWidth));
   info.FileType = static_cast<std::uint8_t>(record[SauceFileTypeOffset]);
   info.Date = record.substr(SauceDateOffset, 8);
   info.FileSize = GetNumber(record, SauceFileSizeOffset, 4);
@@ -67,5 +69,5 @@ bool EndsInRankoraSauce(std::string_view file) {
   SauceInfo info;
   return static_cast<std::uint8_t>(file[file.size() - SauceBytes - 1]) == EndOfFileByte &&
          DecodeSauce(file.substr(file.size() - SauceBytes), info) &&
-         info.Author == RankoraSauceAuthor;
+         (info.Author == RankoraSauceAuthor || info.Group == RankoraSauceAuthor);
 }

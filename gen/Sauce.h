@@ -21,6 +21,8 @@ inline constexpr std::size_t SauceTitleOffset = 7;
 inline constexpr std::size_t SauceTitleWidth = 35;
 inline constexpr std::size_t SauceAuthorOffset = 42;
 inline constexpr std::size_t SauceAuthorWidth = 20;
+inline constexpr std::size_t SauceGroupOffset = 62;
+inline constexpr std::size_t SauceGroupWidth = 20;
 inline constexpr std::size_t SauceDateOffset = 82;
 inline constexpr std::size_t SauceFileSizeOffset = 90;
 inline constexpr std::size_t SauceDataTypeOffset = 94;
@@ -47,6 +49,7 @@ struct SauceInfo {
   std::string Title;  ///< code page 437; cut to 35 bytes
   std::string Date;   ///< "CCYYMMDD"
   std::string Author = std::string(RankoraSauceAuthor);  ///< cut to 20 bytes
+  std::string Group{};                                   ///< cut to 20 bytes
   std::uint8_t FileType = SauceAnsiFile;
   std::uint32_t FileSize = 0;
   std::uint16_t Columns = 80;
@@ -58,5 +61,6 @@ struct SauceInfo {
 std::string EncodeSauce(const SauceInfo& info);
 /// Reads a record back; false when record is not 128 bytes starting "SAUCE00".
 bool DecodeSauce(std::string_view record, SauceInfo& info);
-/// Whether a file ends in a SAUCE record, after its 0x1A, that names Rankora as its author.
+/// Whether a file ends in a SAUCE record, after its 0x1A, that names Rankora as its author or
+/// its group.
 bool EndsInRankoraSauce(std::string_view file);

@@ -57,6 +57,11 @@ TEST(Sauce, OnlyAFileThatEndsInRankorasRecordIsRankoras) {
   } cases[] = {
       {"ours", "text\x1a" + ours, true},
       {"by another author", "text\x1a" + theirs, false},
+      {"by another author in Rankora's group",
+       "text\x1a" +
+           EncodeSauce(
+               {.Title = "TOPUL", .Date = "20260101", .Author = "Sysop", .Group = "Rankora"}),
+       true},
       {"no end-of-file byte before it", "text " + ours, false},
       {"only the record", ours, false},
       {"text after the record", "text\x1a" + ours + "\r\n", false},
