@@ -90,6 +90,10 @@ std::string CheckViewInput(const std::uint8_t* data, std::size_t size) {
     if (std::string problem = CheckAnsRoundTrip(page, "ANSI text"); !problem.empty())
       return problem;
   }
+  if (DecodeAsc("%PO" + std::string(bytes), page, reason)) {
+    if (std::string problem = CheckAnsRoundTrip(page, ".ASC text"); !problem.empty())
+      return problem;
+  }
 
   const ScreenPage generated = MakeFuzzPage(data, size);
   if (std::string problem = CheckAnsRoundTrip(generated, "generated page"); !problem.empty()) {

@@ -1,6 +1,6 @@
 // The viewer's readers and writers from arbitrary bytes. One input serves three ways:
-//   - as the text of a ".MSG" bulletin after "@7", and as an ANSI file after ESC "[": each is
-//     read, and a page that reads must come back unchanged from its own display files (the
+//   - as the text of a ".MSG" bulletin after "@7", as an ANSI file after ESC "[" and as a .ASC
+//     after "%PO": each is read, and a page that reads must come back unchanged from its own display files (the
 //     ANSI file in Renegade's form and the .ASC, with the look-alikes of control bytes);
 //   - through the page generator (MakeFuzzPage): that page, written as a ".MSG" file by the
 //     program's own writer and read back, must be the page a caller sees (PageAsShown), and
