@@ -1,6 +1,6 @@
 # What an install and the packages hold besides the programs and their manual pages: the README,
-# a sample configuration (the sample board's RANKORA.CFG with the BACK1.BIN that its BinFile
-# bulletins lay their lists over), the copyright note and the changelog, all in
+# the licence, a sample configuration (the sample board's RANKORA.CFG with the BACK1.BIN that its
+# BinFile bulletins lay their lists over), the copyright note and the changelog, all in
 # share/doc/rankora. Then the packages: a .deb named rankora, its dependencies found by
 # dpkg-shlibdeps, and a .tar.gz.
 #   cpack --config build/default/CPackConfig.cmake -B build/default/packages
@@ -23,8 +23,12 @@ set(RANKORA_PACKAGE_CONTACT "Rankora developers <rankora@example.org>"
 configure_file(packaging/changelog.in packaging/changelog @ONLY)
 rankora_gzip(changelog ${PROJECT_BINARY_DIR}/packaging/changelog)
 add_custom_target(changelog ALL DEPENDS ${changelog})
+add_dependencies(installable changelog)
+if(TARGET sample_config)
+  add_dependencies(installable sample_config)
+endif()
 
-install(FILES README.md packaging/copyright ${changelog} ${sample_files}
+install(FILES README.md LICENSE packaging/copyright ${changelog} ${sample_files}
   DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/rankora)
 
 set(CPACK_PACKAGE_NAME rankora)

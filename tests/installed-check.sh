@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Checks an installed Rankora: every file in its place, the installed rankora answers --version
-# with the build's version, and on the sample board it writes the very bulletins that the build
-# tree's rankora writes, with the sample board's settings and with the installed sample
-# configuration alike; the installed rankora-view shows them as the build tree's does.
+# Checks an installed Rankora: every file in its place, the licence the MIT one, the installed
+# rankora answers --version with the build's version, and on the sample board that the installed
+# rankora-sampleboard writes it writes the very bulletins that the build tree's programs write,
+# with the sample board's settings and with the installed sample configuration alike; the
+# installed rankora-view shows them as the build tree's does.
 #
 #   tests/installed-check.sh PREFIX BUILD_DIR VERSION
 #
@@ -15,13 +16,14 @@ fail() {
   exit 1
 }
 
-for file in bin/rankora bin/rankora-view share/man/man1/rankora.1.gz \
-  share/man/man1/rankora-view.1.gz share/doc/rankora/README.md \
-  share/doc/rankora/copyright share/doc/rankora/changelog.gz share/doc/rankora/RANKORA.CFG \
-  share/doc/rankora/BACK1.BIN; do
+programs="rankora rankora-view rankora-sampleboard"
+for file in share/doc/rankora/README.md share/doc/rankora/LICENSE share/doc/rankora/copyright \
+  share/doc/rankora/changelog.gz share/doc/rankora/RANKORA.CFG share/doc/rankora/BACK1.BIN \
+  $(for program in $programs; do echo "bin/$program share/man/man1/$program.1.gz"; done); do
   [ -f "$prefix/$file" ] || fail "$prefix/$file is missing"
 done
-for program in rankora rankora-view; do
+grep -q '^MIT License$' "$prefix/share/doc/rankora/LICENSE" || fail "LICENSE is not the MIT licence"
+for program in $programs; do
   [ -x "$prefix/bin/$program" ] || fail "$prefix/bin/$program is not executable"
   gzip -t "$prefix/share/man/man1/$program.1.gz" || fail "the page of $program is not gzipped"
 done
@@ -33,18 +35,21 @@ answer="$(cd "$work" && "$prefix/bin/rankora" --version)"
 [ "$answer" = "rankora $version" ] || fail "--version said '$answer', not 'rankora $version'"
 [ -z "$(ls -A "$work")" ] || fail "--version left files in the current folder"
 
-# run LABEL BINARY [SETTINGS_FOLDER]: the sample board in $work/LABEL, its RANKORA.CFG and
-# BACK1.BIN replaced by those of SETTINGS_FOLDER when given, and a generation run by BINARY.
+# run LABEL BIN_FOLDER [SETTINGS_FOLDER]: the sample board in $work/LABEL made by the
+# rankora-sampleboard of BIN_FOLDER, its RANKORA.CFG and BACK1.BIN replaced by those of
+# SETTINGS_FOLDER when given, and a generation run by the rankora of BIN_FOLDER.
 run() {
   local board="$work/$1"
-  "$build/tools/rankora-sampleboard" "$board" >/dev/null
+  "$2/rankora-sampleboard" "$board" >/dev/null || fail "$2/rankora-sampleboard failed"
   [ $# -lt 3 ] || cp "$3/RANKORA.CFG" "$3/BACK1.BIN" "$board/"
-  (cd "$board" && "$2" </dev/null >"$work/$1.out" 2>&1) ||
-    fail "$2 in $board: exit code $? $(cat "$work/$1.out")"
+  (cd "$board" && "$2/rankora" </dev/null >"$work/$1.out" 2>&1) ||
+    fail "$2/rankora in $board: exit code $? $(cat "$work/$1.out")"
 }
-run reference "$build/app/rankora"
-run installed "$prefix/bin/rankora"
-run sample-config "$prefix/bin/rankora" "$prefix/share/doc/rankora"
+mkdir "$work/reference-bin"
+ln -s "$build/app/rankora" "$build/tools/rankora-sampleboard" "$work/reference-bin/"
+run reference "$work/reference-bin"
+run installed "$prefix/bin"
+run sample-config "$prefix/bin" "$prefix/share/doc/rankora"
 
 count="$(find "$work/reference/MISC" -name '*.MSG' | wc -l)"
 [ "$count" -eq 7 ] || fail "the reference run wrote $count bulletins, not 7"

@@ -51,7 +51,7 @@ scratch="$(mktemp -d "${TMPDIR:-/tmp}/rankora-package-XXXXXX")"
 trap 'rm -rf "$scratch"' EXIT
 dpkg -x "$deb" "$scratch/deb"
 "$top/tests/installed-check.sh" "$scratch/deb/usr" "$build" "$version"
-for program in rankora rankora-view; do
+for program in rankora rankora-view rankora-sampleboard; do
   page="$scratch/deb/usr/share/man/man1/$program.1.gz"
   shown="$(LC_ALL=C MANWIDTH=80 man --warnings -l "$page" 2>"$scratch/man.err")" ||
     fail "man -l $page failed"
