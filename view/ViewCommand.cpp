@@ -18,12 +18,40 @@ constexpr std::string_view Usage =
     "usage: rankora-view [--text] [--ans OUT] [--html OUT] [--ans-dir DIR] [--html-dir DIR]\n"
     "                    [--title TEXT] [--ice] [--renegade] FILE...\n";
 
+constexpr std::string_view VersionText = "rankora-view " RANKORA_VERSION "\n";
+constexpr std::string_view HelpText =
+    "Usage: rankora-view [OPTION]... FILE...\n"
+    "Shows a bulletin (.MSG), a 4000-byte screen (.BIN), an ANSI file or a .ASC file\n"
+    "as a Renegade board's callers see it, and exports it for other BBS programs and\n"
+    "for the web.\n"
+    "\n"
+    "  (no output option)  each page drawn on the terminal in colour\n"
+    "  --text              each page as plain text\n"
+    "  --ans OUT           the page as a code page 437 ANSI file (one FILE only)\n"
+    "  --html OUT          the page as a self-contained web page (one FILE only)\n"
+    "  --ans-dir DIR       DIR/<NAME>.ANS for each FILE\n"
+    "  --html-dir DIR      DIR/<NAME>.html for each FILE, and DIR/index.html\n"
+    "  --title TEXT        the title of the web page or index and of the SAUCE record\n"
+    "  --ice               bit 7 of an attribute is a bright background, not blink\n"
+    "  --renegade          the ANSI files in the form a Renegade board shows as drawn\n"
+    "  --version           prints the version\n"
+    "  --help              prints this text\n"
+    "\n"
+    "Every FILE is read before anything is written: a bad one leaves every output as\n"
+    "it was. A missing DIR is made.\n"
+    "\n"
+    "Exit codes: 0 done; 1 a file could not be read or written; 2 a wrong command\n"
+    "line.\n"
+    "\n"
+    "See rankora-view(1).\n";
+
 struct Options {
   bool Text = false;
   bool Ice = false;
   bool Renegade = false;
   std::optional<std::string> Ans, Html, AnsDir, HtmlDir, Title;
   std::vector<std::string> Files;
+  std::string_view Answer;  ///< the text of --version or --help, which ends the parse
 };
 
 struct Input {
@@ -46,6 +74,10 @@ bool ParseArguments(const std::vector<std::string>& args, Options& options, std:
       {"--title", &Options::Title}};
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
+    if (arg == "--version" || arg == "--help") {
+      options.Answer = arg == "--version" ? VersionText : HelpText;
+      return true;
+    }
     if (arg == "--text") {
       options.Text = true;
     } else if (arg == "--ice") {
@@ -204,6 +236,11 @@ int RunView(const std::vector<std::string>& args, FileSystem& files, const std::
   if (!ParseArguments(args, options, error)) {
     streams.Err += std::string(Program) + ": " + error + "\n" + std::string(Usage);
     return ViewUsage;
+  }
+  // Answered before any file is looked at.
+  if (!options.Answer.empty()) {
+    streams.Out += options.Answer;
+    return ViewOk;
   }
   Run run(files, today, streams);
   std::vector<Input> inputs(options.Files.size());

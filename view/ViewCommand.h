@@ -9,6 +9,7 @@
 //     --title TEXT        the title of the web page or index and of the SAUCE record
 //     --ice               bit 7 of an attribute is a bright background, not blink
 //     --renegade          the ANSI files in the form a Renegade board shows as drawn
+//     --version, --help   the version or the usage, and nothing else done
 // Every FILE is read and laid out before anything is written, so a bad one leaves every output
 // as it was; each output is replaced atomically.
 #pragma once

@@ -95,6 +95,35 @@ TEST(ViewCommand, UsageErrors) {
   EXPECT_EQ(FolderNames(folder.Path()), std::vector<std::string>{"A.MSG"});
 }
 
+TEST(ViewCommand, VersionAndHelpAnswerAloneAndTouchNothing) {
+  TempFolder folder;
+  const struct {
+    std::vector<std::string> Args;
+    std::string FirstLine;
+  } cases[] = {
+      {{"--version"}, "rankora-view " RANKORA_VERSION},
+      {{"--help"}, "Usage: rankora-view [OPTION]... FILE..."},
+      // Neither the files nor the output folders of the rest of the line are looked at.
+      {{"--html-dir", "web", "MISSING.MSG", "--version"}, "rankora-view " RANKORA_VERSION},
+      {{"--ans-dir", "ans", "--help", "MISSING.MSG"}, "Usage: rankora-view [OPTION]... FILE..."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Args.back());
+    const RunResult result = RunIn(folder.Path(), ViewBinary(), c.Args);
+    EXPECT_EQ(result.ExitCode, 0);
+    EXPECT_EQ(result.Err, "");
+    EXPECT_EQ(result.Out.substr(0, result.Out.find('\n')), c.FirstLine);
+    ASSERT_FALSE(result.Out.empty());
+    EXPECT_EQ(result.Out.back(), '\n');
+    for (std::size_t start = 0; start < result.Out.size();) {
+      const std::size_t end = result.Out.find('\n', start);
+      EXPECT_LE(end - start, 80u) << result.Out.substr(start, end - start);
+      start = end + 1;
+    }
+  }
+  EXPECT_EQ(FolderNames(folder.Path()), std::vector<std::string>{});
+}
+
 TEST(ViewCommand, AFourThousandByteScreenIsShown) {
   SampleBoardFolder board;
   const RunResult result = RunIn(board.Folder.Path(), ViewBinary(), {"--text", "BACK1.BIN"});
