@@ -139,6 +139,10 @@ class CheckingFiles : public FileSystem {
     Written.insert(std::string(text));
     return true;
   }
+  bool MakeFolders(const std::string& hostPath, std::string& message) override {
+    Note("a generation run made the folder " + Quoted(hostPath));
+    return Inner_.MakeFolders(hostPath, message);
+  }
   std::unique_ptr<FileLock> LockFile(const std::string& hostPath, int timeoutSeconds,
                                      std::string& message) override {
     CheckHostPath(hostPath);

@@ -37,6 +37,8 @@ struct FileInfo {
   bool OwnerWritable = false;
   /// In bytes; -1 when it cannot be told before reading (a pipe, a device, a folder).
   std::int64_t Size = -1;
+  /// When it was last written, in seconds since 1970 UTC; 0 when it cannot be told.
+  std::int64_t ModifiedTime = 0;
 };
 
 /// One file of a batch of replaces (FileSystem::ReplaceFiles).
@@ -94,6 +96,9 @@ class FileSystem {
   /// is still replaced atomically, and one that fails leaves its old file whole and stops no
   /// other. The default replaces them one after another.
   virtual void ReplaceFiles(std::span<Replacement> files);
+  /// Makes a folder and the folders above it that are missing; true when it is there already.
+  /// On failure false, with a message naming the folder and the reason.
+  virtual bool MakeFolders(const std::string& hostPath, std::string& message) = 0;
   /// Takes an exclusive lock on an existing file, waiting up to timeoutSeconds while another
   /// process holds one. nullptr on failure, with a message naming the file and, when it can be
   /// told, the process that holds the lock.

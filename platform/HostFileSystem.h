@@ -82,6 +82,7 @@ class HostFileSystem : public FileSystem {
   /// POSIX: the batch step by step; Windows: one file after another (MoveFileExW writes each
   /// through).
   void ReplaceFiles(std::span<Replacement> files) override;
+  bool MakeFolders(const std::string& hostPath, std::string& message) override;
   /// POSIX: flock(2), polled; the holder is looked up in /proc/locks. Windows: a named mutex for
   /// the file (HostLock_win32.cpp says why).
   std::unique_ptr<FileLock> LockFile(const std::string& hostPath, int timeoutSeconds,

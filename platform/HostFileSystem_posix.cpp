@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <map>
 #include <vector>
 
@@ -246,7 +247,17 @@ FileInfo HostFileSystem::Stat(const std::string& hostPath) {
   info.IsFolder = S_ISDIR(st.st_mode);
   info.OwnerWritable = (st.st_mode & S_IWUSR) != 0;
   if (S_ISREG(st.st_mode)) info.Size = static_cast<std::int64_t>(st.st_size);
+  info.ModifiedTime = static_cast<std::int64_t>(st.st_mtime);
   return info;
+}
+
+bool HostFileSystem::MakeFolders(const std::string& hostPath, std::string& message) {
+  std::error_code error;
+  std::filesystem::create_directories(hostPath, error);
+  if (!error && Stat(hostPath).IsFolder) return true;
+  message = "Cannot make the folder " + hostPath + ": " +
+            (error ? ErrorText(error.value()) : std::string("a file has that name")) + ".";
+  return false;
 }
 
 std::string HostFileSystem::CurrentFolderPath() {

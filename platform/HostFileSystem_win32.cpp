@@ -7,6 +7,7 @@
 #undef ReplaceFile
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -330,7 +331,22 @@ FileInfo HostFileSystem::Stat(const std::string& hostPath) {
     info.Size = static_cast<std::int64_t>((static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) |
                                           data.nFileSizeLow);
   }
+  // A FILETIME counts 100 ns from 1601; 11644473600 seconds lie between 1601 and 1970.
+  const std::uint64_t written =
+      (static_cast<std::uint64_t>(data.ftLastWriteTime.dwHighDateTime) << 32) |
+      data.ftLastWriteTime.dwLowDateTime;
+  info.ModifiedTime = static_cast<std::int64_t>(written / 10000000) - 11644473600;
   return info;
+}
+
+bool HostFileSystem::MakeFolders(const std::string& hostPath, std::string& message) {
+  std::error_code error;
+  std::filesystem::create_directories(std::filesystem::path(WideName(hostPath)), error);
+  if (!error && Stat(hostPath).IsFolder) return true;
+  message = "Cannot make the folder " + hostPath + ": " +
+            (error ? ErrorText(static_cast<DWORD>(error.value())) : std::string("a file has that name")) +
+            ".";
+  return false;
 }
 
 std::string HostFileSystem::CurrentFolderPath() {

@@ -90,6 +90,20 @@ void MemoryFileSystem::AddFolder(const std::string& hostPath) {
   }
 }
 
+bool MemoryFileSystem::MakeFolders(const std::string& hostPath, std::string& message) {
+  const std::string wanted = Normalized(hostPath);
+  for (std::string path = wanted; !IsRoot(path); path = ParentOf(path)) {
+    if (Files_.count(path) != 0 || (path != wanted && ReadOnlyFolders_.count(path) != 0)) {
+      message = "Cannot make the folder " + hostPath + ": " +
+                (Files_.count(path) != 0 ? "a file has the name " : "cannot write in ") + path + ".";
+      return false;
+    }
+    if (Folders_.count(path) != 0) break;
+  }
+  AddFolder(wanted);
+  return true;
+}
+
 void MemoryFileSystem::Remove(const std::string& hostPath) {
   const std::string path = Normalized(hostPath);
   Files_.erase(path);

@@ -74,6 +74,9 @@ class MemoryFileSystem : public WalkingFileSystem {
   std::unique_ptr<InputFile> OpenRead(const std::string& hostPath, std::string& message) override;
   bool ReplaceFile(const std::string& hostPath, std::span<const std::uint8_t> bytes,
                    std::string& message) override;
+  /// Like AddFolder; fails, naming the folder, where a file has the name or a folder above it
+  /// cannot be written.
+  bool MakeFolders(const std::string& hostPath, std::string& message) override;
   std::unique_ptr<FileLock> LockFile(const std::string& hostPath, int timeoutSeconds,
                                      std::string& message) override;
   void RemoveLeftoverTemps(std::span<const std::string> hostPaths) override;

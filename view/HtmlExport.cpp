@@ -103,12 +103,21 @@ std::string RenderHtml(const ScreenPage& page, std::string_view title, BitSeven 
 std::string RenderHtmlIndex(std::string_view title, const std::vector<IndexEntry>& entries) {
   std::string out(PageStart);
   out += "<title>" + EscapeHtml(title) + "</title>\n";
-  out += "<style>\nbody{font-family:sans-serif;margin:2em}\n</style>\n</head>\n<body>\n";
-  out += "<h1>" + EscapeHtml(title) + "</h1>\n<ul>\n";
+  // A title keeps its blanks: "T O P   U S E R S" spaces its letters out and its words more.
+  out += "<style>\nbody{font-family:sans-serif;margin:2em}\n"
+         "th,td{text-align:left;padding:0.2em 1em 0.2em 0}\ntd.title{white-space:pre}\n"
+         "</style>\n</head>\n<body>\n";
+  out += "<h1>" + EscapeHtml(title) + "</h1>\n<table>\n";
+  out += "<tr><th>Bulletin</th><th>Title</th><th>Written</th></tr>\n";
   for (const IndexEntry& entry : entries) {
-    out +=
-        "<li><a href=\"" + EscapeHtml(entry.Link) + "\">" + EscapeHtml(entry.Label) + "</a></li>\n";
+    out += "<tr><td><a href=\"" + EscapeHtml(entry.Link) + "\">" + EscapeHtml(entry.Label) +
+           "</a></td><td class=\"title\">" + EscapeHtml(entry.Title) + "</td><td>";
+    if (!entry.Written.empty()) {
+      out += "<time datetime=\"" + EscapeHtml(entry.WrittenIso) + "\">" +
+             EscapeHtml(entry.Written) + "</time>";
+    }
+    out += "</td></tr>\n";
   }
-  out += "</ul>\n</body>\n</html>\n";
+  out += "</table>\n</body>\n</html>\n";
   return out;
 }

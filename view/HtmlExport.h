@@ -18,10 +18,14 @@ std::string_view VgaColour(int colour);
 std::string RenderHtml(const ScreenPage& page, std::string_view title, BitSeven bitSeven);
 
 struct IndexEntry {
-  std::string Link;   ///< file name of the page, relative to the index
-  std::string Label;  ///< what the link says
+  std::string Link;         ///< file name of the page, relative to the index
+  std::string Label;        ///< what the link says
+  std::string Title;        ///< UTF-8: the words the page shows as its title
+  std::string Written;      ///< when its file was written, as a reader reads it; may be empty
+  std::string WrittenIso;   ///< the same as an ISO 8601 time with its offset from UTC
 };
-/// An index page that links each page.
+/// An index page that links each page, with its title and when its file was written, in a
+/// table of one row a page.
 std::string RenderHtmlIndex(std::string_view title, const std::vector<IndexEntry>& entries);
 
 /// Text with &, < , > and " escaped.

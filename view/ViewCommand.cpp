@@ -1,5 +1,6 @@
 #include "view/ViewCommand.h"
 
+#include <ctime>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -8,6 +9,7 @@
 #include "screen/Cp437.h"
 #include "gen/AnsFile.h"
 #include "view/HtmlExport.h"
+#include "view/PageTitle.h"
 #include "view/ScreenFile.h"
 #include "view/TerminalView.h"
 
@@ -58,6 +60,7 @@ struct Input {
   std::string Path;
   std::string Name;  ///< the file name without folder and extension
   ScreenPage Page;
+  std::int64_t Written = 0;  ///< when the file was last written (FileInfo::ModifiedTime)
 };
 
 struct Output {
@@ -126,6 +129,15 @@ std::string LinkTo(std::string_view name) {
   return link;
 }
 
+/// A time of a file, in seconds since 1970, in the local time of this machine.
+std::string LocalTime(std::int64_t seconds, const char* format) {
+  const auto time = static_cast<std::time_t>(seconds);
+  const std::tm* local = std::localtime(&time);
+  char text[40] = "";
+  if (local != nullptr) std::strftime(text, sizeof text, format, local);
+  return text;
+}
+
 /// A UTF-8 title in code page 437 for the SAUCE record: '?' for a character it lacks or a
 /// broken sequence, cut to the field.
 std::string SauceTitle(std::string_view utf8) {
@@ -149,6 +161,7 @@ class Run {
       return Fail(path + ": " + reason);
     }
     input.Path = path;
+    input.Written = Files_.Stat(path).ModifiedTime;
     input.Name = asPath.stem().string();
     if (input.Name.empty()) input.Name = asPath.filename().string();
     return true;
@@ -185,11 +198,27 @@ class Run {
         const std::string file = input.Name + ".html";
         Outputs_.push_back({(std::filesystem::path(*options.HtmlDir) / file).string(),
                             RenderHtml(input.Page, titleOf(input, true), bitSeven)});
-        entries.push_back({LinkTo(file), input.Name});
+        IndexEntry entry{.Link = LinkTo(file), .Label = input.Name, .Title = PageTitle(input.Page),
+                         .Written = {}, .WrittenIso = {}};
+        if (input.Written != 0) {
+          entry.Written = LocalTime(input.Written, "%Y-%m-%d %H:%M");
+          entry.WrittenIso = LocalTime(input.Written, "%Y-%m-%dT%H:%M:%S%z");
+        }
+        entries.push_back(std::move(entry));
       }
       Outputs_.push_back({(std::filesystem::path(*options.HtmlDir) / "index.html").string(),
                           RenderHtmlIndex(options.Title.value_or("Bulletins"), entries)});
     }
+  }
+
+  /// The folders of --ans-dir and --html-dir, made when missing; false, with the reason, when
+  /// one cannot be made, and then nothing is written.
+  bool MakeFolders(const Options& options) {
+    for (const auto& folder : {options.AnsDir, options.HtmlDir}) {
+      std::string message;
+      if (folder && !Files_.MakeFolders(*folder, message)) return Fail(message);
+    }
+    return true;
   }
 
   /// Two outputs of one name would leave only the later: refused before anything is written.
@@ -250,7 +279,7 @@ int RunView(const std::vector<std::string>& args, FileSystem& files, const std::
   if (!allRead) return ViewBadInput;
 
   run.Plan(options, inputs);
-  if (!run.OutputsDistinct()) return ViewBadInput;
+  if (!run.OutputsDistinct() || !run.MakeFolders(options)) return ViewBadInput;
   const bool toTerminal =
       !options.Text && !options.Ans && !options.Html && !options.AnsDir && !options.HtmlDir;
   for (const Input& input : inputs) {

@@ -1,7 +1,10 @@
 // rankora-view as a sysop runs it: the real binary in a temporary folder.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <utime.h>
 
+#include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -137,32 +140,73 @@ TEST(ViewCommand, AFourThousandByteScreenIsShown) {
   EXPECT_EQ(coloured.Out.substr(0, corner.size()), corner);
 }
 
+/// Sets the time a file was last written, in seconds since 1970.
+void SetWritten(const fs::path& file, std::time_t when) {
+  const struct utimbuf times = {when, when};
+  ASSERT_EQ(::utime(file.c_str(), &times), 0) << file;
+}
+
+/// Runs the viewer with the local time of this machine set to UTC.
+RunResult RunInUtc(const fs::path& folder, const std::vector<std::string>& args) {
+  const char* was = std::getenv("TZ");
+  const std::string saved = was == nullptr ? "" : was;
+  ::setenv("TZ", "UTC0", 1);
+  RunResult result = RunIn(folder, ViewBinary(), args);
+  if (was == nullptr) {
+    ::unsetenv("TZ");
+  } else {
+    ::setenv("TZ", saved.c_str(), 1);
+  }
+  return result;
+}
+
 TEST(ViewCommand, NightlyExportOfEveryBulletin) {
   SampleBoardFolder board;
   const fs::path folder = board.Folder.Path();
-  fs::create_directory(folder / "web");
-  fs::create_directory(folder / "ans");
-  std::vector<std::string> args = {"--html-dir", "web", "--ans-dir", "ans", "--title", "Top users"};
-  for (const auto& file : board.Bulletins()) args.push_back("MISC/" + file.filename().string());
-  const RunResult result = RunIn(folder, ViewBinary(), args);
+  const fs::path web = folder / "site" / "web";  // neither folder exists: both are made
+  const std::string banner = "T O P   U S E R S   O F   T H E   B O A R D";
+  const struct {
+    std::string Name, Title;
+    std::time_t Written;
+    std::string Shown;
+  } bulletins[] = {
+      {"TOPCALL", "Top Callers", 1798086600, "2026-12-24T04:30:00+0000\">2026-12-24 04:30"},
+      {"TOPDL", "Top Downloaders in K", 1798086601, "2026-12-24T04:30:01+0000\">2026-12-24 04:30"},
+      {"TOPFILES", banner, 1798934370, "2027-01-02T23:59:30+0000\">2027-01-02 23:59"},
+      {"TOPKB", banner, 1798086660, "2026-12-24T04:31:00+0000\">2026-12-24 04:31"},
+      {"TOPMSG", "Top Posters", 1798086600, "2026-12-24T04:30:00+0000\">2026-12-24 04:30"},
+      {"TOPPOST", banner, 1798086600, "2026-12-24T04:30:00+0000\">2026-12-24 04:30"},
+      {"TOPUL", "Top Uploaders in K", 1798086600, "2026-12-24T04:30:00+0000\">2026-12-24 04:30"},
+  };
+  std::vector<std::string> args = {"--html-dir", "site/web", "--ans-dir", "ans", "--title",
+                                   "Top users"};
+  std::vector<std::string> html = {"index.html"}, ans;
+  for (const auto& bulletin : bulletins) {
+    SetWritten(folder / "MISC" / (bulletin.Name + ".MSG"), bulletin.Written);
+    args.push_back("MISC/" + bulletin.Name + ".MSG");
+    html.push_back(bulletin.Name + ".html");
+    ans.push_back(bulletin.Name + ".ANS");
+  }
+  ASSERT_EQ(board.Bulletins().size(), std::size(bulletins));
+  const RunResult result = RunInUtc(folder, args);
   ASSERT_EQ(result.ExitCode, 0) << result.Err;
   EXPECT_EQ(result.Out + result.Err, "");
-  const std::vector<std::string> names = {"TOPCALL", "TOPDL",   "TOPFILES", "TOPKB",
-                                          "TOPMSG",  "TOPPOST", "TOPUL"};
-  std::vector<std::string> html = {"index.html"}, ans;
-  for (const std::string& name : names)
-    html.push_back(name + ".html"), ans.push_back(name + ".ANS");
   std::sort(html.begin(), html.end());
-  EXPECT_EQ(FolderNames(folder / "web"), html);
+  EXPECT_EQ(FolderNames(web), html);
   EXPECT_EQ(FolderNames(folder / "ans"), ans);
-  const std::string index = ReadAll(folder / "web" / "index.html");
+  const std::string index = ReadAll(web / "index.html");
   EXPECT_NE(index.find("<title>Top users</title>"), std::string::npos);
-  for (const std::string& name : names) {
-    EXPECT_NE(index.find("<a href=\"" + name + ".html\">" + name + "</a>"), std::string::npos)
-        << name;
-    EXPECT_NE(
-        ReadAll(folder / "web" / (name + ".html")).find("<title>Top users - " + name + "</title>"),
-        std::string::npos);
+  for (const auto& bulletin : bulletins) {
+    const std::string& name = bulletin.Name;
+    // Its row: the link, the words of its header or banner, and when its .MSG was written.
+    EXPECT_NE(index.find("<tr><td><a href=\"" + name + ".html\">" + name +
+                         "</a></td><td class=\"title\">" + bulletin.Title +
+                         "</td><td><time datetime=\"" + bulletin.Shown + "</time></td></tr>\n"),
+              std::string::npos)
+        << name << "\n"
+        << index;
+    EXPECT_NE(ReadAll(web / (name + ".html")).find("<title>Top users - " + name + "</title>"),
+              std::string::npos);
     // One export by itself gives the same page as the nightly one.
     const RunResult single =
         RunIn(folder, ViewBinary(),
@@ -175,6 +219,18 @@ TEST(ViewCommand, NightlyExportOfEveryBulletin) {
   const RunResult fromAns = RunIn(folder, ViewBinary(), {"--text", "ans/TOPKB.ANS"});
   EXPECT_EQ(fromAns.ExitCode, 0) << fromAns.Err;
   EXPECT_EQ(fromAns.Out, fromMsg.Out);
+}
+
+TEST(ViewCommand, AnOutputFolderThatCannotBeMadeIsReportedAndNothingWritten) {
+  TempFolder folder;
+  WriteAll(folder / "A.MSG", "@7|014Top\r\n");
+  WriteAll(folder / "web", "a file where the folder would go");
+  const RunResult result =
+      RunIn(folder.Path(), ViewBinary(), {"--ans-dir", "ans", "--html-dir", "web/top", "A.MSG"});
+  EXPECT_EQ(result.ExitCode, 1);
+  EXPECT_EQ(result.Err, "rankora-view: Cannot make the folder web/top: Not a directory.\n");
+  EXPECT_EQ(ReadAll(folder / "web"), "a file where the folder would go");
+  EXPECT_TRUE(!fs::exists(folder / "ans") || fs::is_empty(folder / "ans"));
 }
 
 TEST(ViewCommand, OutputsAreReplacedWholeOrNotAtAll) {
