@@ -257,14 +257,28 @@ void ShowCompletion(RunContext& run, const RunReport& report) {
     con.WriteText(FailureLine);
   }
   con.WriteText("\a");
-  const int shown = std::min(report.LineCount, RunReport::MaxLines);
-  for (int i = 0; i < shown && FirstFailureRow + i <= ScreenRows; ++i) {
-    const RunReport::Line& line = report.Lines[static_cast<std::size_t>(i)];
-    con.GotoCell(1, FirstFailureRow + i);
-    con.TextAttribute = line.Warning ? WarningListAttribute : FailureListAttribute;
+  // The rows below the completion line hold every line when they can; otherwise all but the
+  // last, which says how many more there are and where to see them all.
+  constexpr int Rows = ScreenRows - FirstFailureRow + 1;
+  const int shown = report.LineCount <= Rows ? report.LineCount : Rows - 1;
+  int failuresShown = 0;
+  const auto showLine = [&](int row, std::string_view text, bool warning) {
+    con.GotoCell(1, row);
+    con.TextAttribute = warning ? WarningListAttribute : FailureListAttribute;
     // At most 79 cells, so that a line never wraps or scrolls the start-up screen away.
-    con.WriteText(std::string_view(line.Text).substr(0, ScreenColumns - 1));
+    con.WriteText(text.substr(0, ScreenColumns - 1));
+  };
+  for (int i = 0; i < shown; ++i) {
+    const RunReport::Line& line = report.Lines[static_cast<std::size_t>(i)];
+    showLine(FirstFailureRow + i, line.Text, line.Warning);
+    if (!line.Warning) ++failuresShown;
   }
+  if (shown < report.LineCount) {
+    showLine(ScreenRows, MoreLinesText(report.LineCount - shown),
+             report.FailureCount == failuresShown);
+  }
+  // The shell's prompt comes next, on a line of its own.
+  con.WriteText("\r\n");
   if (report.FailureCount == 0) {
     LogLine(run, "OutPut Completed");
   } else {
@@ -281,6 +295,10 @@ void LogHeader(RunContext& run) {
 }
 
 }  // namespace
+
+std::string MoreLinesText(int more) {
+  return "... and " + std::to_string(more) + " more: 'rankora > log 2>&1' lists them all";
+}
 
 std::string PlainAccountHeader(std::time_t now, const std::string& settingsFolder) {
   char when[32] = "";

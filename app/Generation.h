@@ -15,6 +15,10 @@ inline constexpr std::string_view RenegadeNotFoundMessage =
 inline constexpr std::string_view NoActiveBulletinMessage =
     "No bulletin is active: run 'rankora /C' to set one up.";
 
+/// The last line of a run's screen when the failures and warnings do not all fit below the
+/// completion line: how many more there are, and the command that lists them all.
+std::string MoreLinesText(int more);
+
 /// The first line of the plain account: the version, the local date and time of now, and the
 /// settings folder.
 std::string PlainAccountHeader(std::time_t now, const std::string& settingsFolder);

@@ -63,8 +63,9 @@ TEST_F(GenerationScreen, EndsWithTheBlinkingCompletionLineOverTheStartupScreen) 
     EXPECT_EQ(RowText(screen, row), RowText(StartupScreen(), row)) << row;
     EXPECT_EQ(RowAttributes(screen, row), RowAttributes(StartupScreen(), row)) << row;
   }
-  EXPECT_EQ(Con.CursorColumn(), 54);
-  EXPECT_EQ(Con.CursorRow(), 17);
+  // The line ends: the shell's prompt starts on the next row.
+  EXPECT_EQ(Con.CursorColumn(), 1);
+  EXPECT_EQ(Con.CursorRow(), 18);
   EXPECT_EQ(Backend.BeepCount, 1);
   EXPECT_GE(Backend.PresentCount, 1);  // the start-up screen is shown while the run works
 }
@@ -140,10 +141,11 @@ namespace {
 
 constexpr int Yellow = 14, LightRed = 12;
 
-/// Rows 18 on: the listed lines (trimmed) and the attribute of their first cell.
-std::vector<std::pair<std::string, int>> ListedLines(const ScreenPage& screen) {
+/// Rows 18 on (or from firstRow on): the listed lines (trimmed) and the attribute of their
+/// first cell.
+std::vector<std::pair<std::string, int>> ListedLines(const ScreenPage& screen, int firstRow = 18) {
   std::vector<std::pair<std::string, int>> lines;
-  for (int row = 18; row <= ScreenRows; ++row) {
+  for (int row = firstRow; row <= ScreenRows; ++row) {
     if (RowTrimmed(screen, row).empty()) break;
     lines.emplace_back(RowTrimmed(screen, row), RowAttributes(screen, row, 1, 1)[0]);
   }
@@ -164,8 +166,13 @@ TEST_F(GenerationScreen, WhatDoesNotFitIsWrittenAndListedInYellowBelowTheComplet
   ASSERT_EQ(Run(), ExitOk);
   EXPECT_TRUE(Files.HasFile("MISC/STACK.MSG"));
   EXPECT_TRUE(Files.HasFile("MISC/LAID.MSG"));
+  // Eight lines fill rows 18 to 25; the line end after the last scrolls the screen up one row.
   const ScreenPage& screen = Con.Screen();
-  EXPECT_NE(RowText(screen, 17).find("OutPut Completed"), std::string::npos);
+  EXPECT_NE(RowText(screen, 16).find("OutPut Completed"), std::string::npos);
+  EXPECT_EQ(RowText(screen, 1), RowText(StartupScreen(), 2));
+  EXPECT_EQ(RowTrimmed(screen, 25), "");
+  EXPECT_EQ(Con.CursorColumn(), 1);
+  EXPECT_EQ(Con.CursorRow(), 25);
   const std::vector<std::pair<std::string, int>> expected = {
       {"Bulletin 1 warning: sub-bulletin B runs past row 25 (to row 29) and is cut", Yellow},
       {"Bulletin 1 warning: sub-bulletin C starts below row 25 and is left out", Yellow},
@@ -176,8 +183,53 @@ TEST_F(GenerationScreen, WhatDoesNotFitIsWrittenAndListedInYellowBelowTheComplet
       {"Bulletin 2 warning: sub-bulletin C runs past column 80 (to column 90) and wraps", Yellow},
       {"Bulletin 2 warning: sub-bulletin C runs past row 25 (to row 29) and is cut", Yellow},
   };
-  EXPECT_EQ(ListedLines(screen), expected);
+  EXPECT_EQ(ListedLines(screen, 17), expected);
   EXPECT_EQ(Backend.BeepCount, 1);
+}
+
+TEST_F(GenerationScreen, MoreLinesThanFitEndWithHowManyMoreAndWhereToSeeThemAll) {
+  const auto stackAll = [&](int b, const char* name) {
+    Activate(b, name);
+    Config.Contents[b - 1] = 0xFE;  // six warnings: B is cut, C to G are left out
+  };
+  // Thirteen lines: bulletin 1's six, bulletin 2's six and one of bulletin 3.
+  const std::string more = "... and 6 more: 'rankora > log 2>&1' lists them all";
+  const struct {
+    const char* What;
+    bool HiddenFailure;
+    std::string LastLine;
+    int LastColour;
+  } cases[] = {
+      {"warnings alone", false, more, Yellow},
+      {"a failure among those not shown", true, more, LightRed},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.What);
+    Config = DefaultConfig();
+    Config.RenegadePath.Assign("RENEGADE.DAT");
+    stackAll(1, "ONE");
+    stackAll(2, "TWO");
+    if (c.HiddenFailure) {  // six warnings and a failure, all past the seventh line
+      Activate(3, "GONE");
+      Config.Background[2] = BinFile;
+      Config.BinFilename[2].Assign("GONE");
+    } else {
+      stackAll(3, "THREE");
+      Config.Contents[2] = 0x06;  // A and B: B is cut
+    }
+    ScriptedBackend backend;
+    Console con(backend);
+    Files.AddFile("RANKORA.CFG", Bytes(EncodeConfig(Config)));
+    RunContext run(con, Files);
+    RunProgram(run, {});
+    const std::vector<std::pair<std::string, int>> lines = ListedLines(con.Screen(), 17);
+    ASSERT_EQ(lines.size(), 8u);
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(lines[i].first.rfind("Bulletin 1 warning: ", 0), 0u);
+    EXPECT_EQ(lines[6].first.rfind("Bulletin 2 warning: ", 0), 0u) << lines[6].first;
+    EXPECT_EQ(lines[7], std::make_pair(c.LastLine, c.LastColour));
+    EXPECT_EQ(con.CursorRow(), 25);
+    EXPECT_EQ(con.CursorColumn(), 1);
+  }
 }
 
 TEST_F(GenerationScreen, FailuresAndWarningsAreListedInTheOrderMetEachInItsColour) {

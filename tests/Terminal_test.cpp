@@ -216,6 +216,21 @@ TEST(Terminal, GenerationShowsTheStartupScreenAndTheCompletionLine) {
   EXPECT_NE(screen[12].find("Renegade"), std::string::npos) << screen[12];
 }
 
+TEST(Terminal, AfterAGenerationRunTheShellPromptStartsALineOfItsOwn) {
+  if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
+  TempFolder folder;
+  ASSERT_EQ(RunIn(folder.Path(), SampleBoardBinary(), {"."}).ExitCode, 0);
+  Tmux tmux(folder.Path(), InteractiveShell{});
+  ASSERT_TRUE(tmux.WaitFor(1, "$"));
+  tmux.Keys(Quote(RankoraBinary()));
+  tmux.Key("Enter");
+  ASSERT_TRUE(tmux.WaitFor(17, "OutPut Completed"));
+  ASSERT_TRUE(tmux.WaitFor(18, "$"));
+  const std::vector<std::string> screen = tmux.Screen();
+  EXPECT_EQ(screen[16], std::string(27, ' ') + "\u25A0 OutPut Completed \u25A0");
+  EXPECT_EQ(screen[17], "$");
+}
+
 TEST(Terminal, AFirstRunOpensTheEditorWithTheDefaults) {
   if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
   TempFolder folder;
