@@ -5,18 +5,7 @@
 # dpkg-shlibdeps, and a .tar.gz.
 #   cpack --config build/default/CPackConfig.cmake -B build/default/packages
 
-# The sample board tool makes the sample configuration at build time, so it must be able to run
-# here: natively, or through the emulator of a cross build.
-set(sample_files)
-if(NOT CMAKE_CROSSCOMPILING OR CMAKE_CROSSCOMPILING_EMULATOR)
-  set(sample ${PROJECT_BINARY_DIR}/sample-config)
-  set(sample_files ${sample}/RANKORA.CFG ${sample}/BACK1.BIN)
-  add_custom_command(OUTPUT ${sample_files}
-    COMMAND rankora-sampleboard ${sample} > ${sample}.log
-    DEPENDS rankora-sampleboard
-    COMMENT "Making the sample configuration")
-  add_custom_target(sample_config ALL DEPENDS ${sample_files})
-endif()
+include(packaging/SampleConfig.cmake)
 
 set(RANKORA_PACKAGE_CONTACT "Rankora developers <rankora@example.org>"
   CACHE STRING "Maintainer of the packages: name <address>")
@@ -24,9 +13,6 @@ configure_file(packaging/changelog.in packaging/changelog @ONLY)
 rankora_gzip(changelog ${PROJECT_BINARY_DIR}/packaging/changelog)
 add_custom_target(changelog ALL DEPENDS ${changelog})
 add_dependencies(installable changelog)
-if(TARGET sample_config)
-  add_dependencies(installable sample_config)
-endif()
 
 install(FILES README.md LICENSE packaging/copyright ${changelog} ${sample_files}
   DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/rankora)
