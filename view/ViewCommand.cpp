@@ -1,5 +1,6 @@
 #include "view/ViewCommand.h"
 
+#include <cstdio>
 #include <ctime>
 #include <filesystem>
 #include <map>
@@ -130,12 +131,31 @@ std::string LinkTo(std::string_view name) {
 }
 
 /// A time of a file, in seconds since 1970, in the local time of this machine.
-std::string LocalTime(std::int64_t seconds, const char* format) {
+/// A time of a file, in seconds since 1970, in the local time of this machine: as a reader reads
+/// it ("2026-12-24 04:30"), and as an ISO 8601 time with its offset from UTC
+/// ("2026-12-24T04:30:00+01:00"). The offset is worked out here, since not every C library's
+/// strftime gives it.
+void LocalTime(std::int64_t seconds, std::string& shown, std::string& iso) {
   const auto time = static_cast<std::time_t>(seconds);
-  const std::tm* local = std::localtime(&time);
+  const std::tm* localNow = std::localtime(&time);
+  if (localNow == nullptr) return;
+  const std::tm local = *localNow;
+  const std::tm* utcNow = std::gmtime(&time);
+  if (utcNow == nullptr) return;
+  const std::tm utc = *utcNow;
+  // Local time and UTC lie less than a day apart.
+  int days = local.tm_yday - utc.tm_yday;
+  if (local.tm_year != utc.tm_year) days = local.tm_year > utc.tm_year ? 1 : -1;
+  const int offset = ((days * 24 + local.tm_hour - utc.tm_hour) * 60 + local.tm_min - utc.tm_min);
   char text[40] = "";
-  if (local != nullptr) std::strftime(text, sizeof text, format, local);
-  return text;
+  std::strftime(text, sizeof text, "%Y-%m-%d %H:%M", &local);
+  shown = text;
+  std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S", &local);
+  const int magnitude = offset < 0 ? -offset : offset;
+  char zone[8] = "";
+  std::snprintf(zone, sizeof zone, "%c%02d:%02d", offset < 0 ? '-' : '+', magnitude / 60 % 100,
+                magnitude % 60);
+  iso = std::string(text) + zone;
 }
 
 /// A UTF-8 title in code page 437 for the SAUCE record: '?' for a character it lacks or a
@@ -201,8 +221,7 @@ class Run {
         IndexEntry entry{.Link = LinkTo(file), .Label = input.Name, .Title = PageTitle(input.Page),
                          .Written = {}, .WrittenIso = {}};
         if (input.Written != 0) {
-          entry.Written = LocalTime(input.Written, "%Y-%m-%d %H:%M");
-          entry.WrittenIso = LocalTime(input.Written, "%Y-%m-%dT%H:%M:%S%z");
+          LocalTime(input.Written, entry.Written, entry.WrittenIso);
         }
         entries.push_back(std::move(entry));
       }

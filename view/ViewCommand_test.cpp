@@ -146,11 +146,12 @@ void SetWritten(const fs::path& file, std::time_t when) {
   ASSERT_EQ(::utime(file.c_str(), &times), 0) << file;
 }
 
-/// Runs the viewer with the local time of this machine set to UTC.
-RunResult RunInUtc(const fs::path& folder, const std::vector<std::string>& args) {
+/// Runs the viewer with the local time of this machine that of zone (a POSIX TZ value).
+RunResult RunInZone(const fs::path& folder, const std::vector<std::string>& args,
+                    const char* zone = "UTC0") {
   const char* was = std::getenv("TZ");
   const std::string saved = was == nullptr ? "" : was;
-  ::setenv("TZ", "UTC0", 1);
+  ::setenv("TZ", zone, 1);
   RunResult result = RunIn(folder, ViewBinary(), args);
   if (was == nullptr) {
     ::unsetenv("TZ");
@@ -170,13 +171,13 @@ TEST(ViewCommand, NightlyExportOfEveryBulletin) {
     std::time_t Written;
     std::string Shown;
   } bulletins[] = {
-      {"TOPCALL", "Top Callers", 1798086600, "2026-12-24T04:30:00+0000\">2026-12-24 04:30"},
-      {"TOPDL", "Top Downloaders in K", 1798086601, "2026-12-24T04:30:01+0000\">2026-12-24 04:30"},
-      {"TOPFILES", banner, 1798934370, "2027-01-02T23:59:30+0000\">2027-01-02 23:59"},
-      {"TOPKB", banner, 1798086660, "2026-12-24T04:31:00+0000\">2026-12-24 04:31"},
-      {"TOPMSG", "Top Posters", 1798086600, "2026-12-24T04:30:00+0000\">2026-12-24 04:30"},
-      {"TOPPOST", banner, 1798086600, "2026-12-24T04:30:00+0000\">2026-12-24 04:30"},
-      {"TOPUL", "Top Uploaders in K", 1798086600, "2026-12-24T04:30:00+0000\">2026-12-24 04:30"},
+      {"TOPCALL", "Top Callers", 1798086600, "2026-12-24T04:30:00+00:00\">2026-12-24 04:30"},
+      {"TOPDL", "Top Downloaders in K", 1798086601, "2026-12-24T04:30:01+00:00\">2026-12-24 04:30"},
+      {"TOPFILES", banner, 1798934370, "2027-01-02T23:59:30+00:00\">2027-01-02 23:59"},
+      {"TOPKB", banner, 1798086660, "2026-12-24T04:31:00+00:00\">2026-12-24 04:31"},
+      {"TOPMSG", "Top Posters", 1798086600, "2026-12-24T04:30:00+00:00\">2026-12-24 04:30"},
+      {"TOPPOST", banner, 1798086600, "2026-12-24T04:30:00+00:00\">2026-12-24 04:30"},
+      {"TOPUL", "Top Uploaders in K", 1798086600, "2026-12-24T04:30:00+00:00\">2026-12-24 04:30"},
   };
   std::vector<std::string> args = {"--html-dir", "site/web", "--ans-dir", "ans", "--title",
                                    "Top users"};
@@ -188,7 +189,7 @@ TEST(ViewCommand, NightlyExportOfEveryBulletin) {
     ans.push_back(bulletin.Name + ".ANS");
   }
   ASSERT_EQ(board.Bulletins().size(), std::size(bulletins));
-  const RunResult result = RunInUtc(folder, args);
+  const RunResult result = RunInZone(folder, args);
   ASSERT_EQ(result.ExitCode, 0) << result.Err;
   EXPECT_EQ(result.Out + result.Err, "");
   std::sort(html.begin(), html.end());
@@ -221,6 +222,29 @@ TEST(ViewCommand, NightlyExportOfEveryBulletin) {
   EXPECT_EQ(fromAns.Out, fromMsg.Out);
 }
 
+TEST(ViewCommand, TheIndexGivesTheLocalTimeWithItsOffsetFromUtc) {
+  TempFolder folder;
+  WriteAll(folder / "A.MSG", "@7|014Top\r\n");
+  const struct {
+    const char* Zone;
+    std::time_t Written;
+    std::string Shown;
+  } cases[] = {
+      {"CET-1", 1798086600, "2026-12-24T05:30:00+01:00\">2026-12-24 05:30"},
+      {"CET-1", 1798759800, "2027-01-01T00:30:00+01:00\">2027-01-01 00:30"},  // a new year
+      {"EST5", 1798086600, "2026-12-23T23:30:00-05:00\">2026-12-23 23:30"},   // the day before
+      {"IST-5:30", 1798086600, "2026-12-24T10:00:00+05:30\">2026-12-24 10:00"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Zone);
+    SetWritten(folder / "A.MSG", c.Written);
+    const RunResult result = RunInZone(folder.Path(), {"--html-dir", "web", "A.MSG"}, c.Zone);
+    ASSERT_EQ(result.ExitCode, 0) << result.Err;
+    const std::string index = ReadAll(folder / "web" / "index.html");
+    EXPECT_NE(index.find("<time datetime=\"" + c.Shown + "</time>"), std::string::npos) << index;
+  }
+}
+
 TEST(ViewCommand, AnOutputFolderThatCannotBeMadeIsReportedAndNothingWritten) {
   TempFolder folder;
   WriteAll(folder / "A.MSG", "@7|014Top\r\n");
@@ -231,6 +255,15 @@ TEST(ViewCommand, AnOutputFolderThatCannotBeMadeIsReportedAndNothingWritten) {
   EXPECT_EQ(result.Err, "rankora-view: Cannot make the folder web/top: Not a directory.\n");
   EXPECT_EQ(ReadAll(folder / "web"), "a file where the folder would go");
   EXPECT_TRUE(!fs::exists(folder / "ans") || fs::is_empty(folder / "ans"));
+}
+
+TEST(ViewCommand, TheReadmePictureShowsTheSampleBulletinOfToday) {
+  SampleBoardFolder board;
+  const RunResult shown = RunIn(board.Folder.Path(), ViewBinary(), {"--text", "MISC/TOPKB.MSG"});
+  ASSERT_EQ(shown.ExitCode, 0) << shown.Err;
+  EXPECT_EQ(shown.Out, ReadAll(RANKORA_DOCS_DIR "/sample-bulletin.txt"))
+      << "The sample board's TOPKB bulletin is no longer the one in docs/sample-bulletin.png and "
+         "docs/sample-bulletin.txt: run docs/make-picture.sh to make them again.";
 }
 
 TEST(ViewCommand, OutputsAreReplacedWholeOrNotAtAll) {
