@@ -3,7 +3,8 @@
 # CPack makes the .deb and the .tar.gz, lintian finds no error in the .deb, its control fields
 # are right, and each package unpacked into a scratch root (the .deb with dpkg -x) holds a
 # rankora that runs the sample board and a rankora-view that shows it
-# (tests/installed-check.sh), and pages that man -l reads.
+# (tests/installed-check.sh), and pages that man -l reads; and tools/run-sample.sh alone, in a
+# fresh build folder, makes a build that installs (tests/quick-start-install-test.sh).
 #   tools/check-package.sh [BUILD_DIR]
 set -euo pipefail
 top="$(cd "$(dirname "$0")/.." && pwd)"
@@ -66,4 +67,8 @@ tar -xzf "$tgz" -C "$scratch/tgz"
 diff <(cd "$scratch/deb/usr" && find . -type f | sort) \
   <(cd "$scratch/tgz/rankora-${version}-linux-x86_64" && find . -type f | sort) ||
   fail "the .deb and the .tar.gz hold different files"
+
+echo "== the install from the quick start's build alone"
+"$top/tests/quick-start-install-test.sh" "$top" "$version"
+
 echo "check-package: $(basename "$deb") and $(basename "$tgz") are good"
