@@ -26,8 +26,9 @@ set(CPACK_PACKAGE_DESCRIPTION [[
 Rankora reads a Renegade board's RENEGADE.DAT and USERS.DAT, ranks the users
 in seven statistics (kilobytes and files uploaded and downloaded, messages
 posted, calls, posts per call) and writes up to seven colour-coded bulletin
-screens (.MSG files) for callers to see. Run it from the board's nightly
-event; 'rankora /C' opens a full-screen editor for its settings.]])
+screens for callers to see: each as a .MSG file and as the .ANS and .ASC files
+that Renegade's menus show. Run it from the board's nightly event;
+'rankora /C' opens a full-screen editor for its settings.]])
 set(CPACK_GENERATOR DEB TGZ)
 set(CPACK_PACKAGE_FILE_NAME rankora-${PROJECT_VERSION}-linux-x86_64)
 set(CPACK_STRIP_FILES ON)
