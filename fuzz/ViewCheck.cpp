@@ -59,7 +59,8 @@ ScreenPage MakeFuzzPage(const std::uint8_t* data, std::size_t size) {
   return page;
 }
 
-bool PageAsShown(const ScreenPage& page, ScreenPage& shown) {
+ScreenPage PageAsShown(const ScreenPage& page) {
+  ScreenPage shown;
   shown.Fill(' ', ClearedScreenAttribute);
   for (int row = 1; row <= ScreenRows; ++row) {
     int last = 0;
@@ -67,15 +68,11 @@ bool PageAsShown(const ScreenPage& page, ScreenPage& shown) {
       if (page.Char(row, column) != ' ' || (page.Attr(row, column) & 0x70) != 0) last = column;
     }
     for (int column = 1; column <= last; ++column) {
-      const std::uint8_t ch = page.Char(row, column);
-      if (column < last && page.Attr(row, column) == page.Attr(row, column + 1)) {
-        const std::uint8_t next = page.Char(row, column + 1);
-        if (ch == '\r' && next == '\n') return false;
-      }
-      shown.SetCell(ScreenPage::CellIndex(row, column), ch, page.Attr(row, column));
+      shown.SetCell(ScreenPage::CellIndex(row, column), page.Char(row, column),
+                    page.Attr(row, column));
     }
   }
-  return true;
+  return shown;
 }
 
 std::string CheckViewInput(const std::uint8_t* data, std::size_t size) {
@@ -106,8 +103,7 @@ std::string CheckViewInput(const std::uint8_t* data, std::size_t size) {
   std::string file(MaxBulletinBytes, '\0');
   file.resize(EncodeBulletin(generated, file.data()));
   const bool read = DecodeBulletin(file, page, reason);
-  ScreenPage shown;
-  if (!PageAsShown(generated, shown)) return {};
+  const ScreenPage shown = PageAsShown(generated);
   if (!read) return "the bulletin of the generated page is refused: " + reason;
   if (page != shown) {
     return "the bulletin of the generated page reads back with " + FirstDifference(page, shown);

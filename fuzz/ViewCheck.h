@@ -18,9 +18,8 @@
 /// byte; cells the input does not reach are spaces in grey on black.
 ScreenPage MakeFuzzPage(const std::uint8_t* data, std::size_t size);
 /// What the viewer should read from the ".MSG" file of page: each row's cells up to its last one
-/// in columns 1-79 that is not a space on black, the rest spaces in grey on black. false when
-/// the file cannot say it: a CR before an LF in one colour.
-bool PageAsShown(const ScreenPage& page, ScreenPage& shown);
+/// in columns 1-79 that is not a space on black, the rest spaces in grey on black.
+ScreenPage PageAsShown(const ScreenPage& page);
 
 /// Empty when every rule above holds for this input; otherwise the first rule broken.
 std::string CheckViewInput(const std::uint8_t* data, std::size_t size);

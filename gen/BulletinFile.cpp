@@ -48,10 +48,10 @@ std::size_t EncodeBulletin(const ScreenPage& page, char* out) {
     for (int column = 1; column <= lastColumn; ++column) {
       const std::uint8_t attribute = page.Attr(row, column);
       const std::uint8_t character = page.Char(row, column);
-      // A "|" of the page followed by a digit would read as a code: a code restating the
-      // colour comes between them.
-      const bool afterBar = column > 1 && page.Char(row, column - 1) == ColourCodeMark;
-      if (attribute != inForce || (afterBar && IsDigitCharacter(character))) {
+      // A "|" of the page followed by a digit would read as a code, a CR followed by a LF as
+      // the end of the row: a code restating the colour comes between them.
+      const bool needsCode = column > 1 && NeedsCodeBetween(page.Char(row, column - 1), character);
+      if (attribute != inForce || needsCode) {
         out = WriteColourCode(out, attribute);
         inForce = attribute;
       }

@@ -78,6 +78,15 @@ TEST(EncodeBulletinTest, ABarBeforeADigitGetsACodeBetweenThem) {
                               Grey + "12" + CRLF);
 }
 
+TEST(EncodeBulletinTest, ACrBeforeALfGetsACodeBetweenThem) {
+  // A user name may hold CR LF; written side by side they would end the row early.
+  ScreenPage page = ClearedPage();
+  Put(page, 1, 1, "A\r\n1\n\r", 7);
+  Put(page, 2, 1, "\r", 7);  // a CR last in its row stays before the row's CR LF
+  EXPECT_EQ(Encode(page),
+            "@7" + Grey + "A\r" + Grey + "\n1\n\r" + CRLF + "\r" + CRLF);
+}
+
 TEST(EncodeBulletinTest, TheFirstCharacterAlwaysGetsItsCode) {
   ScreenPage page = ClearedPage();
   Put(page, 1, 1, std::string_view("\0", 1), 0);

@@ -5,7 +5,9 @@
 //   code := "|" d d d               the attribute 000-255 of the characters after it
 //
 // A "|" of the page followed by a digit is written "|", a code restating the colour in force,
-// then the digit: a reader sees "|" and then a code, never "|" and digits of the text.
+// then the digit: a reader sees "|" and then a code, never "|" and digits of the text. A CR of
+// the page followed by a LF (a user name may hold both) gets a code between them the same way,
+// so that only a row's end is CR LF.
 //
 // Only columns 1-79 reach the file: a line of 80 characters would wrap on a caller's screen. A
 // cell is blank when it holds a space on a black background (its foreground and blink bits show
@@ -32,6 +34,13 @@ inline constexpr std::uint8_t BackgroundBits = 0x70;
 /// the colour in force, so that a reader sees "|" and then a code.
 inline constexpr bool IsDigitCharacter(std::uint8_t character) {
   return character >= '0' && character <= '9';
+}
+
+/// Two characters of the page that would read as a code or a line end when written side by side,
+/// so the writer puts a code between them.
+inline constexpr bool NeedsCodeBetween(std::uint8_t previous, std::uint8_t character) {
+  return (previous == ColourCodeMark && IsDigitCharacter(character)) ||
+         (previous == BulletinLineEnd[0] && character == BulletinLineEnd[1]);
 }
 
 inline constexpr bool IsBlankCell(std::uint8_t character, std::uint8_t attribute) {

@@ -110,8 +110,7 @@ TEST(DecodeBulletin, ReadsBackWhatTheBulletinWriterWrote) {
                               {25, 79, 0, 0x00}});
   std::string file(MaxBulletinBytes, '\0');
   file.resize(EncodeBulletin(page, file.data()));
-  ScreenPage shown;
-  ASSERT_TRUE(PageAsShown(page, shown));
+  const ScreenPage shown = PageAsShown(page);
   EXPECT_EQ(Read(file), shown);
   EXPECT_EQ(shown.Attr(1, 9), ClearedScreenAttribute) << "a trailing blank is not in the file";
   EXPECT_EQ(shown.Char(4, 80), ' ') << "nor is column 80";

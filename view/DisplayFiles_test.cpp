@@ -57,9 +57,9 @@ class DisplayFilesRun : public ::testing::Test {
   /// Empty when each file of bulletin 1 gives Page back.
   std::string WhatIsNotShown() {
     std::string problems;
-    ScreenPage shown, read;
+    const ScreenPage shown = PageAsShown(Page);
+    ScreenPage read;
     std::string reason;
-    if (!PageAsShown(Page, shown)) return "the page holds a CR before an LF";
     if (!DecodeBulletin(Files.Bytes("MISC/ONE.MSG"), read, reason)) {
       problems += ".MSG refused: " + reason + "; ";
     } else if (read != shown) {
@@ -110,7 +110,7 @@ const std::string Hostile[] = {
     "|05",     "|2",     "|123",   "^3",     "%UN",
     "%P4",     "%%",     "a % b",  "x\x13y", "tab\there",
     "\x1b[2J", "bell\a", "back\b", "page\f", std::string("end") + Sub + "of",
-    "bar|",
+    "bar|", "cr\r\nlf",
 };
 
 TEST_F(DisplayFilesRun, HostileTextInANameOrATitleIsShownAsText) {

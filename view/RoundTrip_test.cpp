@@ -51,8 +51,7 @@ TEST(RoundTrip, SampleBoardDisplayFilesAreShownAsTheirPages) {
     const ScreenPage& page = board.Pages[i];
     const std::filesystem::path stem = board.Folder / "MISC" / board.Names[i];
     SCOPED_TRACE(stem.filename().string());
-    ScreenPage shown;
-    ASSERT_TRUE(PageAsShown(page, shown));
+    const ScreenPage shown = PageAsShown(page);
     ASSERT_EQ(Decode("x.MSG", ReadAll(stem.string() + ".MSG")), shown) << "the page of the run";
     const std::string ans = ReadAll(stem.string() + ".ANS");
     EXPECT_EQ(WhatTheCallerMisses(ShowToCaller(ans, Caller::Ansi),
@@ -87,8 +86,7 @@ TEST(RoundTrip, PagesOfTheFuzzGenerator) {
     // As a .MSG.
     std::string file(MaxBulletinBytes, '\0');
     file.resize(EncodeBulletin(generated, file.data()));
-    ScreenPage shown;
-    if (!PageAsShown(generated, shown)) continue;
+    const ScreenPage shown = PageAsShown(generated);
     const ScreenPage page = Decode("x.MSG", file);
     EXPECT_EQ(page, shown);
     EXPECT_EQ(ThroughAns(page), AnsCarried(page, AnsForm::Renegade));
@@ -97,20 +95,15 @@ TEST(RoundTrip, PagesOfTheFuzzGenerator) {
   EXPECT_GT(bulletinsCompared, 100);
 }
 
-TEST(RoundTrip, TheGeneratorsOracleKnowsWhatABulletinCannotSay) {
-  // The oracle itself: a page a bulletin can carry is shown as it is; CR before LF in one
-  // colour is a page no bulletin can carry.
+TEST(RoundTrip, EveryPageReadsBackFromItsBulletinAsShown) {
+  // The oracle itself: a page a bulletin can carry is shown as it is, a CR before an LF in one
+  // colour included (the writer puts a code between them).
   ScreenPage page;
   page.Fill(' ', 7);
   page.SetCell(ScreenPage::CellIndex(2, 5), 'q', 0x1A);
-  ScreenPage shown;
-  ASSERT_TRUE(PageAsShown(page, shown));
-  EXPECT_EQ(shown, page);
+  EXPECT_EQ(PageAsShown(page), page);
   page.SetCell(ScreenPage::CellIndex(2, 6), '\r', 0x1A);
   page.SetCell(ScreenPage::CellIndex(2, 7), '\n', 0x1A);
-  EXPECT_FALSE(PageAsShown(page, shown)) << "CR LF in one colour reads as a line end";
-  page.SetCell(ScreenPage::CellIndex(2, 7), '\n', 0x1B);
-  ASSERT_TRUE(PageAsShown(page, shown)) << "in another colour a code comes between them";
   std::string file(MaxBulletinBytes, '\0');
   file.resize(EncodeBulletin(page, file.data()));
   EXPECT_EQ(Decode("x.MSG", file), page);
