@@ -184,38 +184,42 @@ TEST_F(FaultInjection, SettingsFilesSurviveEveryFailedSave) {
   }
 }
 
-TEST_F(FaultInjection, EachBulletinSurvivesEveryFailedWrite) {
+// One test per bulletin, so that the seven run side by side.
+class EachBulletin : public FaultInjection, public ::testing::WithParamInterface<int> {};
+
+TEST_P(EachBulletin, SurvivesEveryFailedWrite) {
   const ConfigRecord config = SampleConfig();
-  for (int b = 1; b <= BulletinCount; ++b) {
-    const std::string victim = std::string(config.BulletinFilename[b - 1].View()) + ".MSG";
-    const fs::path file = Folder / "MISC" / victim;
-    for (Fault fault : AllFaults) {
-      SCOPED_TRACE(victim + ", " + Name(fault));
-      const std::string old = "@7|015an older bulletin " + std::to_string(b) + "\r\n";
-      WriteFile(file, old);
+  const int b = GetParam();
+  const std::string victim = std::string(config.BulletinFilename[b - 1].View()) + ".MSG";
+  const fs::path file = Folder / "MISC" / victim;
+  for (Fault fault : AllFaults) {
+    SCOPED_TRACE(victim + ", " + Name(fault));
+    const std::string old = "@7|015an older bulletin " + std::to_string(b) + "\r\n";
+    WriteFile(file, old);
 
-      const Outcome outcome = Run(fault, victim, {});
+    const Outcome outcome = Run(fault, victim, {});
 
-      EXPECT_EQ(ReadFile(file), old) << "the old bulletin is whole";
-      if (fault == Fault::Killed) {
-        EXPECT_FALSE(outcome.ExitCode.has_value());
-      } else {
-        EXPECT_EQ(outcome.ExitCode, ExitRunFailed);
-        EXPECT_NE(outcome.Report.find("Bulletin " + std::to_string(b) + " not written: "),
-                  std::string::npos)
-            << outcome.Report;
-        EXPECT_NE(outcome.Report.find(file.string()), std::string::npos) << outcome.Report;
-        EXPECT_EQ(TemporaryFiles(Folder / "MISC"), std::vector<std::string>{});
-      }
-      // The next run, with nothing failing, replaces it and ends well.
-      EXPECT_EQ(Run(std::nullopt, "", {}).ExitCode, ExitOk);
-      EXPECT_NE(ReadFile(file), old);
-      for (const std::string& name : TemporaryFiles(Folder / "MISC")) {
-        fs::remove(Folder / "MISC" / name);
-      }
+    EXPECT_EQ(ReadFile(file), old) << "the old bulletin is whole";
+    if (fault == Fault::Killed) {
+      EXPECT_FALSE(outcome.ExitCode.has_value());
+    } else {
+      EXPECT_EQ(outcome.ExitCode, ExitRunFailed);
+      EXPECT_NE(outcome.Report.find("Bulletin " + std::to_string(b) + " not written: "),
+                std::string::npos)
+          << outcome.Report;
+      EXPECT_NE(outcome.Report.find(file.string()), std::string::npos) << outcome.Report;
+      EXPECT_EQ(TemporaryFiles(Folder / "MISC"), std::vector<std::string>{});
+    }
+    // The next run, with nothing failing, replaces it and ends well.
+    EXPECT_EQ(Run(std::nullopt, "", {}).ExitCode, ExitOk);
+    EXPECT_NE(ReadFile(file), old);
+    for (const std::string& name : TemporaryFiles(Folder / "MISC")) {
+      fs::remove(Folder / "MISC" / name);
     }
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(FaultInjection, EachBulletin, ::testing::Range(1, BulletinCount + 1));
 
 TEST_F(FaultInjection, EachDisplayFileSurvivesEveryFailedWrite) {
   const std::string name(SampleConfig().BulletinFilename[0].View());
