@@ -42,6 +42,7 @@ struct RunReport {
   std::array<Line, MaxLines> Lines{};
   int LineCount = 0;
   int FailureCount = 0;
+  bool Refused = false;  ///< USERS.DAT turned out unusable once read: nothing was written
 };
 
 /// One line of the plain account written when nothing is drawn (a scheduler's log). What went
@@ -279,6 +280,7 @@ void ShowCompletion(RunContext& run, const RunReport& report) {
   }
   // The shell's prompt comes next, on a line of its own.
   con.WriteText("\r\n");
+  if (report.Refused) return;  // the reason is the last line of the account
   if (report.FailureCount == 0) {
     LogLine(run, "OutPut Completed");
   } else {
@@ -331,10 +333,10 @@ int RunGeneration(RunContext& run) {
   }
   // USERS.DAT is opened before anything is drawn: without it every list would be "<Nobody>",
   // and writing such bulletins would destroy the sysop's good ones.
-  std::unique_ptr<InputFile> users;
-  std::int64_t userFileSize = -1;
-  const LoadResult open = OpenUserFile(files, run.Bbs, users, &userFileSize);
+  std::unique_ptr<UserFile> users;
+  const LoadResult open = OpenUserFile(files, run.Bbs, users);
   if (!open.Ok()) return Refuse(run, open.Message);
+  const std::int64_t userFileSize = users->SizeAtOpen();
   // Held until the run ends: another run waits for the bulletins to be written.
   std::unique_ptr<FileLock> lock;
   std::string lockMessage;
@@ -357,14 +359,21 @@ int RunGeneration(RunContext& run) {
   const LoadResult scan =
       workers == 1 ? BuildTopLists(*users, config, run.Lists, layout)
                    : BuildTopListsInParallel(*users, config, run.Lists, layout, workers);
+  const LoadResult read = scan.Ok() ? CheckUserFileScan(files, *users) : scan;
   users.reset();
-  if (!scan.Ok()) {
+  if (read.Status == LoadStatus::Damaged) {
+    // Refused as a file too short at the open is, though the screen is up by now: the reason
+    // goes in the list under it.
+    Fail(run, report, read.Message);
+    report.Refused = true;
+  } else if (!read.Ok()) {
     // Lists from half a file would rank the wrong users: no bulletin is replaced.
-    Fail(run, report, scan.Message + ": no bulletin written");
+    Fail(run, report, read.Message + ": no bulletin written");
   } else {
     RenderSubBulletinPages(config, run.Lists, run.SubPages);
     MakeBulletins(run, report, SauceDate(std::time(nullptr)));
   }
   ShowCompletion(run, report);
+  if (report.Refused) return ExitRefused;
   return report.FailureCount == 0 ? ExitOk : ExitRunFailed;
 }

@@ -150,7 +150,7 @@ TEST(UserFileTest, TheFolderIsAPlainPrefix) {
     files.AddFile("USERS.DAT", "here" + records);
     RenegadeDatRecord bbs;
     bbs.UserFileDir.Assign(c.Folder);
-    std::unique_ptr<InputFile> file;
+    std::unique_ptr<UserFile> file;
     const LoadResult open = OpenUserFile(files, bbs, file);
     const std::string& message = open.Message;
     ASSERT_EQ(file != nullptr, c.HostPath != nullptr) << c.Folder << ": " << message;
@@ -177,7 +177,7 @@ TEST(UserFileTest, FewerThanTwoWholeRecordsAreDamaged) {
     files.AddFile("DATA/USERS.DAT", std::string(size, '\0'));
     RenegadeDatRecord bbs;
     bbs.UserFileDir.Assign("DATA\\");
-    std::unique_ptr<InputFile> file;
+    std::unique_ptr<UserFile> file;
     const LoadResult open = OpenUserFile(files, bbs, file);
     if (size >= two) {
       EXPECT_TRUE(open.Ok()) << open.Message;
@@ -316,12 +316,11 @@ TEST(UserLayoutTest, FewerThanTwoWholeRecordsOfTheBoardsGenerationAreDamaged) {
       files.AddFile("USERS.DAT", std::string(size, '\0'));
       RenegadeDatRecord bbs;
       bbs.Generation = generation;
-      std::unique_ptr<InputFile> file;
-      std::int64_t told = -2;
-      const LoadResult open = OpenUserFile(files, bbs, file, &told);
+      std::unique_ptr<UserFile> file;
+      const LoadResult open = OpenUserFile(files, bbs, file);
       if (size == two) {
-        EXPECT_TRUE(open.Ok()) << open.Message;
-        EXPECT_EQ(told, static_cast<std::int64_t>(size));
+        ASSERT_TRUE(open.Ok()) << open.Message;
+        EXPECT_EQ(file->SizeAtOpen(), static_cast<std::int64_t>(size));
         continue;
       }
       EXPECT_EQ(open.Status, LoadStatus::Damaged);

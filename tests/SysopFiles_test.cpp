@@ -7,6 +7,9 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -68,6 +71,23 @@ bool ARankoraChildHasOpen(const fs::path& file) {
 
 double SecondsSince(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+/// Waits until some process of this user has file open (Linux lists them under /proc), for at
+/// most 10 seconds; false when none did.
+bool WaitUntilOpened(const fs::path& file) {
+  const fs::path wanted = fs::canonical(file);
+  const auto start = std::chrono::steady_clock::now();
+  while (SecondsSince(start) < 10) {
+    std::error_code error;
+    for (const auto& process : fs::directory_iterator("/proc", error)) {
+      for (const auto& fd : fs::directory_iterator(process.path() / "fd", error)) {
+        if (fs::read_symlink(fd.path(), error) == wanted) return true;
+      }
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return false;
 }
 
 }  // namespace
@@ -211,4 +231,89 @@ TEST(RunLock, LeftoversOfAKilledRunAreRemovedForTheBulletinsWritten) {
   for (const char* name : removed) EXPECT_FALSE(fs::exists(folder / "MISC" / name)) << name;
   for (const char* name : kept) EXPECT_TRUE(fs::exists(folder / "MISC" / name)) << name;
   EXPECT_TRUE(fs::exists(folder / "MISC" / "POSTERS.MSG"));
+}
+
+TEST(RunLock, AUsersDatCutWhileTheRunWaitsIsRefusedAndNoBulletinIsTouched) {
+  const std::vector<FixtureUser> users = {{"Alice", 0, 0, 0, 0, 20, 12}, {"Bob", 0, 0, 0, 0, 9, 5},
+                                          {"Carol", 0, 0, 0, 0, 30, 4}};
+  const std::string whole = UsersFile(users);  // five records
+  const std::string changed =
+      "USERS.DAT changed while it was read; nothing was written; run again\n";
+  struct Case {
+    const char* Name;
+    std::function<void(const fs::path& usersDat)> Change;
+    std::string Err;  ///< empty: the run writes the bulletin
+  };
+  const Case cases[] = {
+      {"emptied", [](const fs::path& f) { fs::resize_file(f, 0); }, changed},
+      {"cut to one record", [](const fs::path& f) { fs::resize_file(f, 1567); }, changed},
+      {"cut to its first user", [](const fs::path& f) { fs::resize_file(f, 3 * 1567); }, changed},
+      {"cut inside a record", [&](const fs::path& f) { fs::resize_file(f, whole.size() - 1); },
+       changed},
+      {"replaced by a shorter copy",
+       [&](const fs::path& f) {
+         WriteAll(f.string() + ".new", whole.substr(0, 4 * 1567));
+         fs::rename(f.string() + ".new", f);
+       },
+       changed},
+      {"a new user added",
+       [](const fs::path& f) {
+         std::ofstream(f, std::ios::binary | std::ios::app) << UserBytes({"Dave", 0, 0, 0, 0, 1, 1});
+       },
+       ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TempFolder folder;
+    WriteBoard(folder.Path(), OneBulletin(), users);
+    WriteAll(folder / "MISC" / "POSTERS.MSG", "old");
+    const fs::path usersDat = folder / "DATA" / "USERS.DAT";
+    LockHolder holder((folder / "RANKORA.CFG").string());
+    ASSERT_GT(holder.Pid, 0);
+    // The run opens USERS.DAT, then waits for the lock: the file changes meanwhile.
+    std::thread change([&] {
+      EXPECT_TRUE(WaitUntilOpened(usersDat));
+      c.Change(usersDat);
+      holder.Release();
+    });
+    const RunResult run = RunIn(folder.Path(), RankoraBinary(), {});
+    change.join();
+    EXPECT_EQ(run.Err, c.Err) << run.Out;
+    if (c.Err.empty()) {
+      EXPECT_EQ(run.ExitCode, 0);
+      EXPECT_NE(ReadAll(folder / "MISC" / "POSTERS.MSG").find("Alice"), std::string::npos);
+    } else {
+      EXPECT_EQ(run.ExitCode, 1);
+      EXPECT_EQ(ReadAll(folder / "MISC" / "POSTERS.MSG"), "old");
+      EXPECT_EQ(std::distance(fs::directory_iterator(folder / "MISC"), {}), 1);
+    }
+  }
+}
+
+TEST(RunLock, AUsersDatPipeOfFewerThanTwoRecordsIsRefused) {
+  for (const std::size_t records : {0, 1, 2}) {
+    SCOPED_TRACE(records);
+    TempFolder folder;
+    WriteBoard(folder.Path(), OneBulletin(), Users);
+    WriteAll(folder / "MISC" / "POSTERS.MSG", "old");
+    const fs::path usersDat = folder / "DATA" / "USERS.DAT";
+    const std::string bytes = ReadAll(usersDat).substr(0, records * 1567);
+    fs::remove(usersDat);
+    ASSERT_EQ(::mkfifo(usersDat.c_str(), 0600), 0);
+    std::thread writer([&] { WriteAll(usersDat, bytes); });
+    const RunResult run = RunIn(folder.Path(), RankoraBinary(), {});
+    writer.join();
+    if (records == 2) {
+      // Both records the board keeps and no user: a run, with "<Nobody>" lists.
+      EXPECT_EQ(run.ExitCode, 0) << run.Out << run.Err;
+      EXPECT_NE(ReadAll(folder / "MISC" / "POSTERS.MSG").find("<Nobody>"), std::string::npos);
+      continue;
+    }
+    EXPECT_EQ(run.ExitCode, 1);
+    EXPECT_EQ(run.Err, "DATA\\USERS.DAT (host path DATA/USERS.DAT) is too short: it holds " +
+                           std::to_string(bytes.size()) +
+                           " bytes, less than the two records of 1567 bytes that every board "
+                           "keeps.\n");
+    EXPECT_EQ(ReadAll(folder / "MISC" / "POSTERS.MSG"), "old");
+  }
 }
