@@ -16,6 +16,7 @@
 #include "gen/DisplayFiles.h"
 #include "gen/PageFit.h"
 #include "gen/ParallelTopLists.h"
+#include "platform/AsciiCase.h"
 
 namespace {
 
@@ -201,6 +202,30 @@ void WarnOfFolderWithoutSeparator(RunContext& run, RunReport& report, int b) {
        "  end the bulletin folder in RENEGADE.DAT with \\: " + std::string(folder) + "\\");
 }
 
+/// The ".MSG" of a bulletin as written in the batch; nullptr when it was not.
+const Replacement* WrittenMsg(const BulletinJob& job, std::span<const Replacement> batch) {
+  if (job.File[0] < 0) return nullptr;
+  const Replacement& file = batch[static_cast<std::size_t>(job.File[0])];
+  return file.Replaced ? &file : nullptr;
+}
+
+/// Two bulletins written to one file (the same name, in any case, as DOS sees it): the later
+/// one is all the board shows. The last of jobs is told of the latest one before it.
+void WarnOfSharedFile(RunContext& run, RunReport& report, std::span<const BulletinJob> jobs,
+                      std::span<const Replacement> batch) {
+  const Replacement* last = WrittenMsg(jobs.back(), batch);
+  if (last == nullptr) return;
+  const std::string path = UpperCase(last->HostPath);
+  for (std::size_t i = jobs.size() - 1; i-- > 0;) {
+    const Replacement* earlier = WrittenMsg(jobs[i], batch);
+    if (earlier == nullptr || UpperCase(earlier->HostPath) != path) continue;
+    Warn(run, report,
+         BulletinLabel(jobs.back().Number) + " warning: same file as bulletin " +
+             std::to_string(jobs[i].Number) + ", which is lost: " + last->HostPath);
+    return;
+  }
+}
+
 /// Every active bulletin: all are made, then their files replaced in one batch, so that the disk
 /// is waited for once, then each is reported in bulletin order. The bulletins' folder is walked
 /// once, and looked through once for the leftovers of a killed run.
@@ -243,6 +268,7 @@ void MakeBulletins(RunContext& run, RunReport& report, const std::string& date) 
   for (int i = 0; i < active; ++i) {
     ReportBulletin(run, jobs[static_cast<std::size_t>(i)], files, report);
     if (i == 0) WarnOfFolderWithoutSeparator(run, report, jobs[0].Number);
+    WarnOfSharedFile(run, report, std::span(jobs.data(), static_cast<std::size_t>(i + 1)), files);
   }
   if (active == 0) Warn(run, report, std::string(NoActiveBulletinMessage));
 }
