@@ -9,6 +9,7 @@
 #include "app/Refusal.h"
 #include "app/StartupScreen.h"
 #include "data/BoardSummary.h"
+#include "data/ConfigFile.h"
 #include "data/SettingsLock.h"
 #include "gen/BinFile.h"
 #include "gen/BulletinFile.h"
@@ -202,6 +203,27 @@ void WarnOfFolderWithoutSeparator(RunContext& run, RunReport& report, int b) {
        "  end the bulletin folder in RENEGADE.DAT with \\: " + std::string(folder) + "\\");
 }
 
+/// Removes what killed runs left of the seven bulletins' files, those not written this time
+/// included (inactive, or not made for want of a background), looking through their folder once;
+/// folder is that of the names resolved before. The caller holds the settings lock
+/// (SettingsLock.h): no other run is writing these files.
+void RemoveBulletinLeftovers(RunContext& run, ResolvedFolder& folder) {
+  std::array<std::string, BulletinCount * FilesPerBulletin> paths;
+  std::size_t count = 0;
+  std::string message;
+  for (int b = 1; b <= BulletinCount; ++b) {
+    const std::string_view name = run.Config.BulletinFilename[b - 1].View();
+    if (name.empty()) continue;
+    const auto add = [&](std::string_view extension) {
+      const std::string dosName = BulletinDosName(run.Bbs.BulletinDir.View(), name, extension);
+      if (run.Files.ResolveForWriteIn(folder, dosName, paths[count], message)) ++count;
+    };
+    add(".MSG");
+    for (const DisplayKind kind : DisplayKinds) add(ExtensionOf(kind));
+  }
+  run.Files.RemoveLeftoverTemps(std::span(paths.data(), count));
+}
+
 /// The ".MSG" of a bulletin as written in the batch; nullptr when it was not.
 const Replacement* WrittenMsg(const BulletinJob& job, std::span<const Replacement> batch) {
   if (job.File[0] < 0) return nullptr;
@@ -258,12 +280,7 @@ void MakeBulletins(RunContext& run, RunReport& report, const std::string& date) 
     }
     ++active;
   }
-  // The caller holds the settings lock (SettingsLock.h): no other run is writing these files.
-  std::array<std::string, BulletinCount * FilesPerBulletin> paths;
-  for (int i = 0; i < made; ++i) {
-    paths[static_cast<std::size_t>(i)] = files[static_cast<std::size_t>(i)].HostPath;
-  }
-  run.Files.RemoveLeftoverTemps(std::span(paths.data(), static_cast<std::size_t>(made)));
+  RemoveBulletinLeftovers(run, folder);
   run.Files.ReplaceFiles(std::span(files.data(), static_cast<std::size_t>(made)));
   for (int i = 0; i < active; ++i) {
     ReportBulletin(run, jobs[static_cast<std::size_t>(i)], files, report);
@@ -367,6 +384,7 @@ int RunGeneration(RunContext& run) {
   std::unique_ptr<FileLock> lock;
   std::string lockMessage;
   if (!LockSettings(files, run.LockSeconds, lock, lockMessage)) return Refuse(run, lockMessage);
+  RemoveSettingsLeftovers(files);
 
   Console& con = run.Con;
   con.ShowScreenImage(StartupScreen());
@@ -398,6 +416,11 @@ int RunGeneration(RunContext& run) {
   } else {
     RenderSubBulletinPages(config, run.Lists, run.SubPages);
     MakeBulletins(run, report, SauceDate(std::time(nullptr)));
+  }
+  if (!read.Ok()) {
+    // Nothing is written, but what killed runs left goes all the same.
+    ResolvedFolder folder;
+    RemoveBulletinLeftovers(run, folder);
   }
   ShowCompletion(run, report);
   if (report.Refused) return ExitRefused;

@@ -217,20 +217,51 @@ TEST(RunLock, ARunGivesUpAfterItsPatienceAndNamesTheHolder) {
   EXPECT_EQ(ReadAll(folder / "MISC" / "POSTERS.MSG"), "old");
 }
 
-TEST(RunLock, LeftoversOfAKilledRunAreRemovedForTheBulletinsWritten) {
-  TempFolder folder;
+TEST(RunLock, LeftoversOfKilledRunsAndSavesAreRemovedUnderTheLock) {
   ConfigRecord config = OneBulletin();
   config.BulletinFilename[1].Assign("IDLE");  // bulletin 2 is not active
-  WriteBoard(folder.Path(), config, Users);
-  const char* removed[] = {".POSTERS.MSG.tmp00AB12", ".POSTERS.MSG.tmp3"};
-  const char* kept[] = {".IDLE.MSG.tmp00AB12", ".POSTERS.MSG.old", "POSTERS.MSG.tmp1"};
-  for (const char* name : removed) WriteAll(folder / "MISC" / name, "half");
-  for (const char* name : kept) WriteAll(folder / "MISC" / name, "half");
-  const RunResult run = RunIn(folder.Path(), RankoraBinary(), {});
-  ASSERT_EQ(run.ExitCode, 0) << run.Out << run.Err;
-  for (const char* name : removed) EXPECT_FALSE(fs::exists(folder / "MISC" / name)) << name;
-  for (const char* name : kept) EXPECT_TRUE(fs::exists(folder / "MISC" / name)) << name;
-  EXPECT_TRUE(fs::exists(folder / "MISC" / "POSTERS.MSG"));
+  config.Active[2] = 1;                       // bulletin 3 cannot be made: no BACK.BIN
+  config.BulletinFilename[2].Assign("BACK");
+  config.Background[2] = 1;
+  config.BinFilename[2].Assign("BACK");
+  const std::vector<std::string> settingsLeftovers = {".RANKORA.CFG.tmp00AB12",
+                                                      ".RANKORA.XY.tmpQ1"};
+  const std::vector<std::string> bulletinLeftovers = {
+      "MISC/.POSTERS.MSG.tmp00AB12", "MISC/.POSTERS.MSG.tmp3", "MISC/.IDLE.MSG.tmp00AB12",
+      "MISC/.BACK.MSG.tmp7"};
+  const std::vector<std::string> neverOurs = {
+      "MISC/.POSTERS.MSG.old", "MISC/POSTERS.MSG.tmp1", "MISC/.OTHER.MSG.tmp1", ".RANKORA.CFG.old",
+      "MISC/.RANKORA.CFG.tmp1", "RANKORA.CFG.tmp1"};
+  struct Case {
+    const char* Case;
+    std::vector<std::string> Args;
+    bool FirstRun;
+    int ExitCode;
+    bool BulletinsToo;  ///< a save knows no bulletin folder: only a run clears the bulletins'
+  };
+  const Case cases[] = {
+      {"a generation run", {}, false, 2, true},
+      {"a save of the editor", {"/C"}, false, 0, false},
+      {"the first run's save of the defaults", {"/C"}, true, 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Case);
+    TempFolder folder;
+    WriteBoard(folder.Path(), config, Users);
+    if (c.FirstRun) fs::remove(folder / "RANKORA.CFG");
+    for (const auto* names : {&settingsLeftovers, &bulletinLeftovers, &neverOurs}) {
+      for (const std::string& name : *names) WriteAll(folder / name, "half");
+    }
+    fs::create_directory(folder / "MISC" / ".POSTERS.MSG.tmp9");  // a folder is never ours
+    const RunResult run = RunIn(folder.Path(), RankoraBinary(), c.Args, "q");
+    EXPECT_EQ(run.ExitCode, c.ExitCode) << run.Out << run.Err;
+    for (const std::string& name : settingsLeftovers) EXPECT_FALSE(fs::exists(folder / name)) << name;
+    for (const std::string& name : bulletinLeftovers) {
+      EXPECT_EQ(fs::exists(folder / name), !c.BulletinsToo) << name;
+    }
+    for (const std::string& name : neverOurs) EXPECT_EQ(ReadAll(folder / name), "half") << name;
+    EXPECT_TRUE(fs::is_directory(folder / "MISC" / ".POSTERS.MSG.tmp9"));
+  }
 }
 
 TEST(RunLock, AUsersDatCutWhileTheRunWaitsIsRefusedAndNoBulletinIsTouched) {
