@@ -105,9 +105,10 @@ void RemoveSettingsLeftovers(FileSystem& files) {
   files.RemoveLeftoverTemps(std::span(paths.data(), count));
 }
 
-bool SaveConfig(FileSystem& files, const ConfigRecord& config, std::string& message) {
+bool SaveConfig(FileSystem& files, const ConfigRecord& config, std::string& message,
+                bool lockHeld) {
   std::unique_ptr<FileLock> lock;
-  if (!LockSettings(files, SettingsLockSeconds, lock, message)) {
+  if (!lockHeld && !LockSettings(files, SettingsLockSeconds, lock, message)) {
     message = NotSaved(message);
     return false;
   }

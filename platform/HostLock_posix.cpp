@@ -73,10 +73,9 @@ bool SameFile(const struct stat& a, const struct stat& b) {
 
 }  // namespace
 
-std::unique_ptr<FileLock> HostFileSystem::LockFile(const std::string& hostPath, int timeoutSeconds,
-                                                   std::string& message) {
-  using Clock = std::chrono::steady_clock;
-  const Clock::time_point deadline = Clock::now() + std::chrono::seconds(timeoutSeconds);
+std::unique_ptr<FileLock> HostFileSystem::TryLockFile(const std::string& hostPath, bool& busy,
+                                                      std::string& message) {
+  busy = false;
   for (;;) {
     const int fd = ::open(hostPath.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
@@ -85,12 +84,7 @@ std::unique_ptr<FileLock> HostFileSystem::LockFile(const std::string& hostPath, 
     }
     struct stat locked {};
     ::fstat(fd, &locked);
-    bool held = false;
-    while (!(held = ::flock(fd, LOCK_EX | LOCK_NB) == 0) && errno == EWOULDBLOCK &&
-           Clock::now() < deadline) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    if (held) {
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
       // A save of the holder may have renamed a new file over the one locked here: the lock
       // then guards nothing, and the new file is the one to lock.
       struct stat now {};
@@ -106,6 +100,7 @@ std::unique_ptr<FileLock> HostFileSystem::LockFile(const std::string& hostPath, 
       message = "Cannot lock " + hostPath + ": " + std::strerror(error) + ".";
       return nullptr;
     }
+    busy = true;
     const long holder = HolderOf(locked);
     std::string who = "another process";
     if (holder > 0) {
@@ -113,8 +108,22 @@ std::unique_ptr<FileLock> HostFileSystem::LockFile(const std::string& hostPath, 
       const std::string command = CommandOf(holder);
       if (!command.empty()) who += " (" + command + ")";
     }
-    message = hostPath + " is locked by " + who + "; gave up after " +
-              std::to_string(timeoutSeconds) + " seconds.";
+    message = hostPath + " is locked by " + who;
     return nullptr;
   }
+}
+
+std::unique_ptr<FileLock> HostFileSystem::LockFile(const std::string& hostPath, int timeoutSeconds,
+                                                   std::string& message) {
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point deadline = Clock::now() + std::chrono::seconds(timeoutSeconds);
+  for (;;) {
+    bool busy = false;
+    std::unique_ptr<FileLock> lock = TryLockFile(hostPath, busy, message);
+    if (lock || !busy) return lock;
+    if (Clock::now() >= deadline) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  message += "; gave up after " + std::to_string(timeoutSeconds) + " seconds.";
+  return nullptr;
 }
