@@ -3,8 +3,8 @@
 # against the Linux build in the same terminal: the editor's main menu stands in the same cells,
 # bulletin 2 switched off and Q save the same RANKORA.CFG, and Ctrl-C ends the editor with exit
 # code 130 saving nothing; a generation run and a refusal leave the same screen; Ctrl-C in a
-# long generation run ends it with 130, and a second run that waited for its lock then writes the
-# bulletins.
+# long generation run ends it with 130, a second run that waited for its lock while its USERS.DAT
+# was cut is refused, and a third one then writes the bulletins.
 #   terminal-under-tmux.sh WINE_RUNNER WINDOWS_BUILD LINUX_BUILD
 # Exit code 77 (skipped) without tmux or without the Linux build.
 set -euo pipefail
@@ -127,12 +127,18 @@ for side in linux windows; do
   fi
   code="$(wait_exit "$side-generation-interrupt")"
   [ "$code" = 130 ] || fail "Ctrl-C in a generation run ended with exit code $code, not 130"
-  # The waiting run reads the users of the sample board alone.
+  # USERS.DAT is cut back to the sample board's while the second run waits, with the file open:
+  # it is refused and writes nothing. A third run then takes the lock that Ctrl-C let go of.
   truncate -s "$size" "$folder/DATA/USERS.DAT"
   code="$(wait_exit "$side-generation-waiting")"
-  [ "$code" = 0 ] || fail "the run that waited ended with exit code $code, not 0"
+  [ "$code" = 1 ] || fail "the run whose USERS.DAT was cut ended with exit code $code, not 1"
+  wait_for "$side-generation-waiting" "USERS.DAT changed while it was read" || true
+  [ -z "$(ls -A "$folder/MISC")" ] || fail "the refused run wrote $(ls -A "$folder/MISC")"
+  start "$side-generation-after" "$folder" "${program[@]}"
+  code="$(wait_exit "$side-generation-after")"
+  [ "$code" = 0 ] || fail "the run after the interrupted one ended with exit code $code, not 0"
   # Seven bulletins, each a .MSG, a .ANS and a .ASC.
-  [ "$(ls "$folder/MISC" | wc -l)" = 21 ] || fail "the run that waited wrote $(ls "$folder/MISC")"
+  [ "$(ls "$folder/MISC" | wc -l)" = 21 ] || fail "the run after the interrupted one wrote $(ls "$folder/MISC")"
 
   # A refusal: the message at the cursor, after what the terminal showed, and nothing cleared.
   folder="$work/$side-refusal"
@@ -158,5 +164,5 @@ if [ "${refused[linux]-}" != "${refused[windows]-}" ]; then
   diff <(echo "${refused[linux]-}") <(echo "${refused[windows]-}") || true
 fi
 [ "$failures" = 0 ] &&
-  echo "ok: same main menu, same RANKORA.CFG after Q, same screen after a run and a refusal, Ctrl-C 130 in the editor and in a run, saving nothing, the run lock"
+  echo "ok: same main menu, same RANKORA.CFG after Q, same screen after a run and a refusal, Ctrl-C 130 in the editor and in a run, saving nothing, the run lock, a USERS.DAT cut while a run waits"
 exit $((failures > 0))
