@@ -322,6 +322,7 @@ int PosixTerminalBackend::NextKey(int waitMs) {
   EnterRawMode(true);
   using Clock = std::chrono::steady_clock;
   const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(waitMs);
+  bool polled = false;
   for (;;) {
     if (TakeSignals()) Redraw();
     const bool holding = HoldingKeys();
@@ -333,17 +334,19 @@ int PosixTerminalBackend::NextKey(int waitMs) {
     }
     const bool pending = !holding && Decoder_.HasPending();
     int timeout = pending ? LoneEscapeWaitMs : -1;
-    // A key begun in time is still taken whole.
+    // A key begun in time is still taken whole; the input is looked at once even with no time
+    // to wait.
     if (waitMs >= 0 && !pending) {
       const long long left =
           std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-      if (left <= 0) return KeyTimedOut;
-      timeout = static_cast<int>(left);
+      if (left <= 0 && polled) return KeyTimedOut;
+      timeout = static_cast<int>(std::max<long long>(left, 0));
     }
     // While the terminal is given back the input is not read: a read from the background
     // would stop the program again.
     pollfd waits[2] = {{Released_ ? -1 : InputFd, POLLIN, 0}, {State.WakeRead, POLLIN, 0}};
     const int ready = poll(waits, 2, timeout);
+    polled = true;
     if (ready < 0) {
       if (errno != EINTR && errno != EAGAIN) InputEnded_ = true;
       continue;

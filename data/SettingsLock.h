@@ -23,6 +23,6 @@ enum class SettingsLockTry {
   Failed,  ///< the message says why
 };
 
-/// One try at the lock of LockSettings, without waiting.
-SettingsLockTry TryLockSettings(FileSystem& files, std::unique_ptr<FileLock>& lock,
-                                std::string& message);
+/// The lock of LockSettings, waiting at most milliseconds (0: one try).
+SettingsLockTry TryLockSettings(FileSystem& files, int milliseconds,
+                                std::unique_ptr<FileLock>& lock, std::string& message);

@@ -1,8 +1,6 @@
 #include "editor/ConfigEditor.h"
 
-#include <chrono>
 #include <string>
-#include <thread>
 
 #include "console/ControlBytes.h"
 #include "data/ConfigFile.h"
@@ -107,7 +105,7 @@ constexpr int LockPollMs = 100;
 /// then tries again and reports it); false when the sysop pressed Esc to go back to the menu.
 bool WaitForSaveLock(Console& con, FileSystem& files, std::unique_ptr<FileLock>& lock) {
   std::string holder;
-  SettingsLockTry state = TryLockSettings(files, lock, holder);
+  SettingsLockTry state = TryLockSettings(files, 0, lock, holder);
   if (state != SettingsLockTry::Busy) return true;
   con.TextAttribute = PromptAttribute;
   con.GotoCell(1, WaitRow);
@@ -116,16 +114,16 @@ bool WaitForSaveLock(Console& con, FileSystem& files, std::unique_ptr<FileLock>&
   con.WriteText(std::string_view(holder).substr(0, ScreenColumns - 1));
   con.GotoCell(1, WaitRow + 2);
   con.WriteText("Esc: back to the menu (the changes are kept)");
-  bool keysEnded = false;  // keys from a pipe that has closed: the wait goes on all the same
+  // The lock is waited for in steps, with the keys looked at between them; keys from a pipe that
+  // has closed end nothing, and the wait goes on.
+  bool keysEnded = false;
   while (state == SettingsLockTry::Busy) {
-    if (keysEnded) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(LockPollMs));
-    } else {
-      const int key = con.ReadKeyWithin(LockPollMs);
+    if (!keysEnded) {
+      const int key = con.ReadKeyWithin(0);
       if (key == ControlByte::Esc) return false;
       keysEnded = key == KeyEndOfInput;
     }
-    state = TryLockSettings(files, lock, holder);
+    state = TryLockSettings(files, LockPollMs, lock, holder);
   }
   return true;
 }

@@ -71,10 +71,14 @@ bool SameFile(const struct stat& a, const struct stat& b) {
   return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
-}  // namespace
+using Clock = std::chrono::steady_clock;
 
-std::unique_ptr<FileLock> HostFileSystem::TryLockFile(const std::string& hostPath, bool& busy,
-                                                      std::string& message) {
+/// The lock of hostPath, polled until deadline while another process holds it (tried once when
+/// the deadline has passed). nullptr when it is not had: busy, with locked the file that another
+/// process holds, or a failure that message names. The file stays open while the lock is
+/// waited for.
+std::unique_ptr<FileLock> LockBefore(const std::string& hostPath, Clock::time_point deadline,
+                                     bool& busy, struct stat& locked, std::string& message) {
   busy = false;
   for (;;) {
     const int fd = ::open(hostPath.c_str(), O_RDONLY | O_CLOEXEC);
@@ -82,9 +86,13 @@ std::unique_ptr<FileLock> HostFileSystem::TryLockFile(const std::string& hostPat
       message = "Cannot lock " + hostPath + ": " + std::strerror(errno) + ".";
       return nullptr;
     }
-    struct stat locked {};
     ::fstat(fd, &locked);
-    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+    bool held = false;
+    while (!(held = ::flock(fd, LOCK_EX | LOCK_NB) == 0) && errno == EWOULDBLOCK &&
+           Clock::now() < deadline) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    if (held) {
       // A save of the holder may have renamed a new file over the one locked here: the lock
       // then guards nothing, and the new file is the one to lock.
       struct stat now {};
@@ -96,34 +104,46 @@ std::unique_ptr<FileLock> HostFileSystem::TryLockFile(const std::string& hostPat
     }
     const int error = errno;
     ::close(fd);
-    if (error != EWOULDBLOCK) {
-      message = "Cannot lock " + hostPath + ": " + std::strerror(error) + ".";
-      return nullptr;
-    }
-    busy = true;
-    const long holder = HolderOf(locked);
-    std::string who = "another process";
-    if (holder > 0) {
-      who = "process " + std::to_string(holder);
-      const std::string command = CommandOf(holder);
-      if (!command.empty()) who += " (" + command + ")";
-    }
-    message = hostPath + " is locked by " + who;
+    busy = error == EWOULDBLOCK;
+    if (!busy) message = "Cannot lock " + hostPath + ": " + std::strerror(error) + ".";
     return nullptr;
   }
 }
 
+/// "RANKORA.CFG is locked by process 1234 (rankora)", as far as /proc tells the holder.
+std::string LockedMessage(const std::string& hostPath, const struct stat& locked) {
+  const long holder = HolderOf(locked);
+  std::string who = "another process";
+  if (holder > 0) {
+    who = "process " + std::to_string(holder);
+    const std::string command = CommandOf(holder);
+    if (!command.empty()) who += " (" + command + ")";
+  }
+  return hostPath + " is locked by " + who;
+}
+
+}  // namespace
+
+std::unique_ptr<FileLock> HostFileSystem::TryLockFile(const std::string& hostPath,
+                                                      int milliseconds, bool& busy,
+                                                      std::string& message) {
+  struct stat locked {};
+  std::unique_ptr<FileLock> lock = LockBefore(
+      hostPath, Clock::now() + std::chrono::milliseconds(milliseconds), busy, locked, message);
+  if (busy) message = LockedMessage(hostPath, locked);
+  return lock;
+}
+
 std::unique_ptr<FileLock> HostFileSystem::LockFile(const std::string& hostPath, int timeoutSeconds,
                                                    std::string& message) {
-  using Clock = std::chrono::steady_clock;
-  const Clock::time_point deadline = Clock::now() + std::chrono::seconds(timeoutSeconds);
-  for (;;) {
-    bool busy = false;
-    std::unique_ptr<FileLock> lock = TryLockFile(hostPath, busy, message);
-    if (lock || !busy) return lock;
-    if (Clock::now() >= deadline) break;
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  bool busy = false;
+  struct stat locked {};
+  std::unique_ptr<FileLock> lock =
+      LockBefore(hostPath, Clock::now() + std::chrono::seconds(timeoutSeconds), busy, locked,
+                 message);
+  if (busy) {
+    message = LockedMessage(hostPath, locked) + "; gave up after " +
+              std::to_string(timeoutSeconds) + " seconds.";
   }
-  message += "; gave up after " + std::to_string(timeoutSeconds) + " seconds.";
-  return nullptr;
+  return lock;
 }

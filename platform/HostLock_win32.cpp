@@ -89,12 +89,13 @@ std::string LockedMessage(const std::string& hostPath) {
 
 }  // namespace
 
-std::unique_ptr<FileLock> HostFileSystem::TryLockFile(const std::string& hostPath, bool& busy,
+std::unique_ptr<FileLock> HostFileSystem::TryLockFile(const std::string& hostPath,
+                                                      int milliseconds, bool& busy,
                                                       std::string& message) {
   busy = false;
   const HANDLE mutex = OpenMutexOf(hostPath, message);
   if (mutex == nullptr) return nullptr;
-  const Wait wait = WaitFor(mutex, 0);
+  const Wait wait = WaitFor(mutex, milliseconds < 0 ? 0 : static_cast<DWORD>(milliseconds));
   if (wait == Wait::Held) return std::make_unique<MutexLock>(mutex);
   busy = wait == Wait::Busy;
   message = busy ? LockedMessage(hostPath)

@@ -269,8 +269,8 @@ std::unique_ptr<FileLock> MemoryFileSystem::LockFile(const std::string& hostPath
   return std::make_unique<MemoryLock>();
 }
 
-std::unique_ptr<FileLock> MemoryFileSystem::TryLockFile(const std::string& hostPath, bool& busy,
-                                                        std::string& message) {
+std::unique_ptr<FileLock> MemoryFileSystem::TryLockFile(const std::string& hostPath, int,
+                                                        bool& busy, std::string& message) {
   const std::string path = Normalized(hostPath);
   busy = Files_.count(path) != 0 && FindFault(FileFault::Lock, path) != nullptr;
   if (busy) {

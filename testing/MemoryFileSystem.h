@@ -80,8 +80,9 @@ class MemoryFileSystem : public WalkingFileSystem {
   bool MakeFolders(const std::string& hostPath, std::string& message) override;
   std::unique_ptr<FileLock> LockFile(const std::string& hostPath, int timeoutSeconds,
                                      std::string& message) override;
-  std::unique_ptr<FileLock> TryLockFile(const std::string& hostPath, bool& busy,
-                                        std::string& message) override;
+  /// Never waits: another process holds the lock for good, or not at all.
+  std::unique_ptr<FileLock> TryLockFile(const std::string& hostPath, int milliseconds,
+                                        bool& busy, std::string& message) override;
   void RemoveLeftoverTemps(std::span<const std::string> hostPaths) override;
 
  private:

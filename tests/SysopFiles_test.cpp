@@ -73,23 +73,6 @@ double SecondsSince(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-/// Waits until some process of this user has file open (Linux lists them under /proc), for at
-/// most 10 seconds; false when none did.
-bool WaitUntilOpened(const fs::path& file) {
-  const fs::path wanted = fs::canonical(file);
-  const auto start = std::chrono::steady_clock::now();
-  while (SecondsSince(start) < 10) {
-    std::error_code error;
-    for (const auto& process : fs::directory_iterator("/proc", error)) {
-      for (const auto& fd : fs::directory_iterator(process.path() / "fd", error)) {
-        if (fs::read_symlink(fd.path(), error) == wanted) return true;
-      }
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  return false;
-}
-
 }  // namespace
 
 TEST(KeptFiles, BulletinsAndSettingsKeepTheirOwnerGroupAndMode) {
@@ -301,14 +284,20 @@ TEST(RunLock, AUsersDatCutWhileTheRunWaitsIsRefusedAndNoBulletinIsTouched) {
     const fs::path usersDat = folder / "DATA" / "USERS.DAT";
     LockHolder holder((folder / "RANKORA.CFG").string());
     ASSERT_GT(holder.Pid, 0);
-    // The run opens USERS.DAT, then waits for the lock: the file changes meanwhile.
-    std::thread change([&] {
-      EXPECT_TRUE(WaitUntilOpened(usersDat));
-      c.Change(usersDat);
-      holder.Release();
+    RunResult run;
+    std::atomic<bool> ended = false;
+    std::thread runner([&] {
+      run = RunIn(folder.Path(), RankoraBinary(), {});
+      ended = true;
     });
-    const RunResult run = RunIn(folder.Path(), RankoraBinary(), {});
-    change.join();
+    // The run opens USERS.DAT, then RANKORA.CFG to wait for its lock: the file changes meanwhile.
+    while (!ended && !ARankoraChildHasOpen(folder / "RANKORA.CFG")) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    EXPECT_FALSE(ended) << run.Out << run.Err;
+    c.Change(usersDat);
+    holder.Release();
+    runner.join();
     EXPECT_EQ(run.Err, c.Err) << run.Out;
     if (c.Err.empty()) {
       EXPECT_EQ(run.ExitCode, 0);
