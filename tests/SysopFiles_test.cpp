@@ -238,7 +238,9 @@ TEST(RunLock, LeftoversOfKilledRunsAndSavesAreRemovedUnderTheLock) {
     fs::create_directory(folder / "MISC" / ".POSTERS.MSG.tmp9");  // a folder is never ours
     const RunResult run = RunIn(folder.Path(), RankoraBinary(), c.Args, "q");
     EXPECT_EQ(run.ExitCode, c.ExitCode) << run.Out << run.Err;
-    for (const std::string& name : settingsLeftovers) EXPECT_FALSE(fs::exists(folder / name)) << name;
+    for (const std::string& name : settingsLeftovers) {
+      EXPECT_FALSE(fs::exists(folder / name)) << name;
+    }
     for (const std::string& name : bulletinLeftovers) {
       EXPECT_EQ(fs::exists(folder / name), !c.BulletinsToo) << name;
     }
@@ -272,7 +274,8 @@ TEST(RunLock, AUsersDatCutWhileTheRunWaitsIsRefusedAndNoBulletinIsTouched) {
        changed},
       {"a new user added",
        [](const fs::path& f) {
-         std::ofstream(f, std::ios::binary | std::ios::app) << UserBytes({"Dave", 0, 0, 0, 0, 1, 1});
+         std::ofstream(f, std::ios::binary | std::ios::app)
+             << UserBytes({"Dave", 0, 0, 0, 0, 1, 1});
        },
        ""},
   };
