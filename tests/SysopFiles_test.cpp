@@ -210,8 +210,9 @@ TEST(RunLock, LeftoversOfKilledRunsAndSavesAreRemovedUnderTheLock) {
   const std::vector<std::string> settingsLeftovers = {".RANKORA.CFG.tmp00AB12",
                                                       ".RANKORA.XY.tmpQ1"};
   const std::vector<std::string> bulletinLeftovers = {
-      "MISC/.POSTERS.MSG.tmp00AB12", "MISC/.POSTERS.MSG.tmp3", "MISC/.IDLE.MSG.tmp00AB12",
-      "MISC/.BACK.MSG.tmp7"};
+      "MISC/.POSTERS.MSG.tmp00AB12", "MISC/.POSTERS.MSG.tmp3", "MISC/.POSTERS.ASC.tmpZ9",
+      "MISC/.IDLE.MSG.tmp00AB12",    "MISC/.IDLE.ANS.tmp1",    "MISC/.BACK.MSG.tmp7",
+      "MISC/.BACK.ASC.tmp2"};
   const std::vector<std::string> neverOurs = {
       "MISC/.POSTERS.MSG.old", "MISC/POSTERS.MSG.tmp1", "MISC/.OTHER.MSG.tmp1", ".RANKORA.CFG.old",
       "MISC/.RANKORA.CFG.tmp1", "RANKORA.CFG.tmp1"};

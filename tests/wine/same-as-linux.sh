@@ -37,7 +37,7 @@ diff -r "$work/board-linux" "$work/board-windows" >/dev/null || fail "the two to
 # Temporary files a killed save or run leaves (a run removes those of the settings and the
 # bulletins, a save those of the settings), and files of other names that stay.
 leftovers=".RANKORA.CFG.tmp1A2B3C .RANKORA.XY.tmp7 .RANKORA.CFG.old MISC/.TOPUL.MSG.tmp00AB12"
-leftovers+=" MISC/.TOPUL.MSG.old MISC/.OTHER.MSG.tmp1"
+leftovers+=" MISC/.TOPUL.ANS.tmp2 MISC/.TOPUL.MSG.old MISC/.OTHER.MSG.tmp1"
 # name | what is done to the board first | parameter | keys on standard input
 cases=(
   "generation|:||"
