@@ -9,6 +9,7 @@
 #include "app/Refusal.h"
 #include "app/StartupScreen.h"
 #include "data/BoardSummary.h"
+#include "data/ConfigFile.h"
 #include "data/SettingsLock.h"
 #include "gen/BinFile.h"
 #include "gen/BulletinFile.h"
@@ -16,6 +17,7 @@
 #include "gen/DisplayFiles.h"
 #include "gen/PageFit.h"
 #include "gen/ParallelTopLists.h"
+#include "platform/AsciiCase.h"
 
 namespace {
 
@@ -42,6 +44,7 @@ struct RunReport {
   std::array<Line, MaxLines> Lines{};
   int LineCount = 0;
   int FailureCount = 0;
+  bool Refused = false;  ///< USERS.DAT turned out unusable once read: nothing was written
 };
 
 /// One line of the plain account written when nothing is drawn (a scheduler's log). What went
@@ -200,6 +203,51 @@ void WarnOfFolderWithoutSeparator(RunContext& run, RunReport& report, int b) {
        "  end the bulletin folder in RENEGADE.DAT with \\: " + std::string(folder) + "\\");
 }
 
+/// Removes what killed runs left of the seven bulletins' files, those not written this time
+/// included (inactive, or not made for want of a background), looking through their folder once;
+/// folder is that of the names resolved before. The caller holds the settings lock
+/// (SettingsLock.h): no other run is writing these files.
+void RemoveBulletinLeftovers(RunContext& run, ResolvedFolder& folder) {
+  std::array<std::string, BulletinCount * FilesPerBulletin> paths;
+  std::size_t count = 0;
+  std::string message;
+  for (int b = 1; b <= BulletinCount; ++b) {
+    const std::string_view name = run.Config.BulletinFilename[b - 1].View();
+    if (name.empty()) continue;
+    const auto add = [&](std::string_view extension) {
+      const std::string dosName = BulletinDosName(run.Bbs.BulletinDir.View(), name, extension);
+      if (run.Files.ResolveForWriteIn(folder, dosName, paths[count], message)) ++count;
+    };
+    add(".MSG");
+    for (const DisplayKind kind : DisplayKinds) add(ExtensionOf(kind));
+  }
+  run.Files.RemoveLeftoverTemps(std::span(paths.data(), count));
+}
+
+/// The ".MSG" of a bulletin as written in the batch; nullptr when it was not.
+const Replacement* WrittenMsg(const BulletinJob& job, std::span<const Replacement> batch) {
+  if (job.File[0] < 0) return nullptr;
+  const Replacement& file = batch[static_cast<std::size_t>(job.File[0])];
+  return file.Replaced ? &file : nullptr;
+}
+
+/// Two bulletins written to one file (the same name, in any case, as DOS sees it): the later
+/// one is all the board shows. The last of jobs is told of the latest one before it.
+void WarnOfSharedFile(RunContext& run, RunReport& report, std::span<const BulletinJob> jobs,
+                      std::span<const Replacement> batch) {
+  const Replacement* last = WrittenMsg(jobs.back(), batch);
+  if (last == nullptr) return;
+  const std::string path = UpperCase(last->HostPath);
+  for (std::size_t i = jobs.size() - 1; i-- > 0;) {
+    const Replacement* earlier = WrittenMsg(jobs[i], batch);
+    if (earlier == nullptr || UpperCase(earlier->HostPath) != path) continue;
+    Warn(run, report,
+         BulletinLabel(jobs.back().Number) + " warning: same file as bulletin " +
+             std::to_string(jobs[i].Number) + ", which is lost: " + last->HostPath);
+    return;
+  }
+}
+
 /// Every active bulletin: all are made, then their files replaced in one batch, so that the disk
 /// is waited for once, then each is reported in bulletin order. The bulletins' folder is walked
 /// once, and looked through once for the leftovers of a killed run.
@@ -232,16 +280,12 @@ void MakeBulletins(RunContext& run, RunReport& report, const std::string& date) 
     }
     ++active;
   }
-  // The caller holds the settings lock (SettingsLock.h): no other run is writing these files.
-  std::array<std::string, BulletinCount * FilesPerBulletin> paths;
-  for (int i = 0; i < made; ++i) {
-    paths[static_cast<std::size_t>(i)] = files[static_cast<std::size_t>(i)].HostPath;
-  }
-  run.Files.RemoveLeftoverTemps(std::span(paths.data(), static_cast<std::size_t>(made)));
+  RemoveBulletinLeftovers(run, folder);
   run.Files.ReplaceFiles(std::span(files.data(), static_cast<std::size_t>(made)));
   for (int i = 0; i < active; ++i) {
     ReportBulletin(run, jobs[static_cast<std::size_t>(i)], files, report);
     if (i == 0) WarnOfFolderWithoutSeparator(run, report, jobs[0].Number);
+    WarnOfSharedFile(run, report, std::span(jobs.data(), static_cast<std::size_t>(i + 1)), files);
   }
   if (active == 0) Warn(run, report, std::string(NoActiveBulletinMessage));
 }
@@ -279,6 +323,7 @@ void ShowCompletion(RunContext& run, const RunReport& report) {
   }
   // The shell's prompt comes next, on a line of its own.
   con.WriteText("\r\n");
+  if (report.Refused) return;  // the reason is the last line of the account
   if (report.FailureCount == 0) {
     LogLine(run, "OutPut Completed");
   } else {
@@ -331,14 +376,15 @@ int RunGeneration(RunContext& run) {
   }
   // USERS.DAT is opened before anything is drawn: without it every list would be "<Nobody>",
   // and writing such bulletins would destroy the sysop's good ones.
-  std::unique_ptr<InputFile> users;
-  std::int64_t userFileSize = -1;
-  const LoadResult open = OpenUserFile(files, run.Bbs, users, &userFileSize);
+  std::unique_ptr<UserFile> users;
+  const LoadResult open = OpenUserFile(files, run.Bbs, users);
   if (!open.Ok()) return Refuse(run, open.Message);
+  const std::int64_t userFileSize = users->SizeAtOpen();
   // Held until the run ends: another run waits for the bulletins to be written.
   std::unique_ptr<FileLock> lock;
   std::string lockMessage;
   if (!LockSettings(files, run.LockSeconds, lock, lockMessage)) return Refuse(run, lockMessage);
+  RemoveSettingsLeftovers(files);
 
   Console& con = run.Con;
   con.ShowScreenImage(StartupScreen());
@@ -357,14 +403,26 @@ int RunGeneration(RunContext& run) {
   const LoadResult scan =
       workers == 1 ? BuildTopLists(*users, config, run.Lists, layout)
                    : BuildTopListsInParallel(*users, config, run.Lists, layout, workers);
+  const LoadResult read = scan.Ok() ? CheckUserFileScan(files, *users) : scan;
   users.reset();
-  if (!scan.Ok()) {
+  if (read.Status == LoadStatus::Damaged) {
+    // Refused as a file too short at the open is, though the screen is up by now: the reason
+    // goes in the list under it.
+    Fail(run, report, read.Message);
+    report.Refused = true;
+  } else if (!read.Ok()) {
     // Lists from half a file would rank the wrong users: no bulletin is replaced.
-    Fail(run, report, scan.Message + ": no bulletin written");
+    Fail(run, report, read.Message + ": no bulletin written");
   } else {
     RenderSubBulletinPages(config, run.Lists, run.SubPages);
     MakeBulletins(run, report, SauceDate(std::time(nullptr)));
   }
+  if (!read.Ok()) {
+    // Nothing is written, but what killed runs left goes all the same.
+    ResolvedFolder folder;
+    RemoveBulletinLeftovers(run, folder);
+  }
   ShowCompletion(run, report);
+  if (report.Refused) return ExitRefused;
   return report.FailureCount == 0 ? ExitOk : ExitRunFailed;
 }

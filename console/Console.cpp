@@ -112,6 +112,11 @@ int Console::ReadKey() {
   return key;
 }
 
+int Console::ReadKeyWithin(int milliseconds) {
+  if (FullScreen_) Backend_.Present(Screen_, Column_, Row_);
+  return Backend_.ReadKeyWithin(milliseconds);
+}
+
 void Console::Beep() { Backend_.Beep(); }
 
 void Console::Flush() {

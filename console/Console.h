@@ -31,6 +31,10 @@ class Console {
   void WriteLine(std::string_view text = {});
   /// One key, no echo: a byte 0..255 or KeyNoCharacter. Throws InputEnded at end of input.
   int ReadKey();
+  /// ReadKey, waiting at most milliseconds: KeyTimedOut when no key came by then, and
+  /// KeyEndOfInput (not thrown) when input has ended, for a caller that waits for something else
+  /// and takes a key only to stop waiting.
+  int ReadKeyWithin(int milliseconds);
   /// Edited line input with echo; Enter is echoed as CR LF and not returned.
   std::string ReadLine();
   /// Like ReadLine, but an empty line does not end it; returns the number of the first word

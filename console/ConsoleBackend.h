@@ -11,6 +11,7 @@
 /// Key values returned by ReadKey: 0..255 are characters (code page 437 bytes).
 inline constexpr int KeyNoCharacter = 0x100;  ///< arrows, function keys: no menu accepts it
 inline constexpr int KeyEndOfInput = -1;      ///< input is closed; no key will ever come
+inline constexpr int KeyTimedOut = -2;        ///< ReadKeyWithin: no key came in the time
 
 class ConsoleBackend {
  public:
@@ -27,6 +28,8 @@ class ConsoleBackend {
   virtual void Present(const ScreenPage& screen, int cursorColumn, int cursorRow) = 0;
   /// Waits for one key: a byte, KeyNoCharacter or KeyEndOfInput. Never spins.
   virtual int ReadKey() = 0;
+  /// ReadKey, waiting at most milliseconds: KeyTimedOut when no key came by then.
+  virtual int ReadKeyWithin(int milliseconds) = 0;
   virtual void Beep() = 0;
   /// Asks for the terminal's alternate screen (the editor); the normal one is given back at Finish.
   virtual void UseAlternateScreen() = 0;

@@ -5,8 +5,10 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <optional>
@@ -47,7 +49,8 @@ class PosixTerminalBackend final : public ConsoleBackend {
   void WritePlain(std::string_view bytes) override;
   void WritePlainError(std::string_view bytes) override;
   void Present(const ScreenPage& screen, int cursorColumn, int cursorRow) override;
-  int ReadKey() override;
+  int ReadKey() override { return NextKey(-1); }
+  int ReadKeyWithin(int milliseconds) override { return NextKey(std::max(milliseconds, 0)); }
   void Beep() override;
   void UseAlternateScreen() override;
   void Finish() override;
@@ -81,6 +84,8 @@ class PosixTerminalBackend final : public ConsoleBackend {
   bool InForeground() const;
   /// Reads what the input holds; control keys that act on the terminal are taken out.
   void ReadInput();
+  /// The next key, waiting at most waitMs (-1: as long as it takes) before KeyTimedOut.
+  int NextKey(int waitMs);
   static void Write(const std::string& bytes) { WriteAll(OutputFd, bytes.data(), bytes.size()); }
 
   const bool InputIsTerminal_;
@@ -312,9 +317,12 @@ void PosixTerminalBackend::ReadInput() {
   if (!HoldingKeys()) Decoder_.Push(bytes.substr(start));
 }
 
-int PosixTerminalBackend::ReadKey() {
+int PosixTerminalBackend::NextKey(int waitMs) {
   BecomeInteractive();
   EnterRawMode(true);
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(waitMs);
+  bool polled = false;
   for (;;) {
     if (TakeSignals()) Redraw();
     const bool holding = HoldingKeys();
@@ -324,11 +332,21 @@ int PosixTerminalBackend::ReadKey() {
     } else if (InputEnded_) {
       return KeyEndOfInput;
     }
+    const bool pending = !holding && Decoder_.HasPending();
+    int timeout = pending ? LoneEscapeWaitMs : -1;
+    // A key begun in time is still taken whole; the input is looked at once even with no time
+    // to wait.
+    if (waitMs >= 0 && !pending) {
+      const long long left =
+          std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+      if (left <= 0 && polled) return KeyTimedOut;
+      timeout = static_cast<int>(std::max<long long>(left, 0));
+    }
     // While the terminal is given back the input is not read: a read from the background
     // would stop the program again.
     pollfd waits[2] = {{Released_ ? -1 : InputFd, POLLIN, 0}, {State.WakeRead, POLLIN, 0}};
-    const bool pending = !holding && Decoder_.HasPending();
-    const int ready = poll(waits, 2, pending ? LoneEscapeWaitMs : -1);
+    const int ready = poll(waits, 2, timeout);
+    polled = true;
     if (ready < 0) {
       if (errno != EINTR && errno != EAGAIN) InputEnded_ = true;
       continue;

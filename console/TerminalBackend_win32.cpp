@@ -132,7 +132,10 @@ class WindowsConsoleBackend final : public ConsoleBackend {
   void WritePlain(std::string_view bytes) override;
   void WritePlainError(std::string_view bytes) override;
   void Present(const ScreenPage& screen, int cursorColumn, int cursorRow) override;
-  int ReadKey() override;
+  int ReadKey() override { return NextKey(INFINITE); }
+  int ReadKeyWithin(int milliseconds) override {
+    return NextKey(milliseconds < 0 ? 0 : static_cast<DWORD>(milliseconds));
+  }
   void Beep() override;
   void UseAlternateScreen() override;
   void Finish() override;
@@ -148,8 +151,10 @@ class WindowsConsoleBackend final : public ConsoleBackend {
   void EnterKeyMode();
   /// Draws every cell of what was last presented again.
   void Redraw();
-  int ReadConsoleKey();
-  int ReadPipedKey();
+  /// The next key, waiting at most waitMs (INFINITE: as long as it takes) before KeyTimedOut.
+  int NextKey(DWORD waitMs);
+  int ReadConsoleKey(DWORD waitMs);
+  int ReadPipedKey(DWORD waitMs);
   /// Whether input can be read within the time: bytes in the pipe, or an input that is no pipe.
   bool MoreInputWithin(DWORD milliseconds);
 
@@ -244,12 +249,24 @@ void WindowsConsoleBackend::EnterKeyMode() {
   SetConsoleMode(Input_, mode & EditSettings);
 }
 
-int WindowsConsoleBackend::ReadConsoleKey() {
+/// The milliseconds left until deadline, for a wait of waitMs that ends there.
+DWORD LeftUntil(DWORD waitMs, ULONGLONG deadline) {
+  if (waitMs == INFINITE) return INFINITE;
+  const ULONGLONG now = GetTickCount64();
+  return now >= deadline ? 0 : static_cast<DWORD>(deadline - now);
+}
+
+int WindowsConsoleBackend::ReadConsoleKey(DWORD waitMs) {
+  const ULONGLONG deadline = GetTickCount64() + (waitMs == INFINITE ? 0 : waitMs);
   for (;;) {
     if (!Pending_.empty()) {
       const int key = Pending_.front();
       Pending_.erase(Pending_.begin());
       return key;
+    }
+    if (waitMs != INFINITE &&
+        WaitForSingleObject(Input_, LeftUntil(waitMs, deadline)) != WAIT_OBJECT_0) {
+      return KeyTimedOut;
     }
     INPUT_RECORD record;
     DWORD count = 0;
@@ -287,7 +304,8 @@ bool WindowsConsoleBackend::MoreInputWithin(DWORD milliseconds) {
   }
 }
 
-int WindowsConsoleBackend::ReadPipedKey() {
+int WindowsConsoleBackend::ReadPipedKey(DWORD waitMs) {
+  const ULONGLONG deadline = GetTickCount64() + (waitMs == INFINITE ? 0 : waitMs);
   for (;;) {
     if (std::optional<int> key = Decoder_.Next(false)) return *key;
     if (InputEnded_) return Decoder_.Next(true).value_or(KeyEndOfInput);
@@ -296,6 +314,7 @@ int WindowsConsoleBackend::ReadPipedKey() {
       if (std::optional<int> key = Decoder_.Next(true)) return *key;
       continue;
     }
+    if (waitMs != INFINITE && !MoreInputWithin(LeftUntil(waitMs, deadline))) return KeyTimedOut;
     char buffer[256];
     DWORD got = 0;
     if (!ReadFile(Input_, buffer, sizeof buffer, &got, nullptr) || got == 0) {
@@ -306,10 +325,10 @@ int WindowsConsoleBackend::ReadPipedKey() {
   }
 }
 
-int WindowsConsoleBackend::ReadKey() {
-  if (!InputIsConsole_) return ReadPipedKey();
+int WindowsConsoleBackend::NextKey(DWORD waitMs) {
+  if (!InputIsConsole_) return ReadPipedKey(waitMs);
   EnterKeyMode();
-  return ReadConsoleKey();
+  return ReadConsoleKey(waitMs);
 }
 
 void WindowsConsoleBackend::Beep() {

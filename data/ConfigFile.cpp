@@ -95,12 +95,24 @@ LoadResult LoadConfig(FileSystem& files, ConfigRecord& config) {
   return {};
 }
 
-bool SaveConfig(FileSystem& files, const ConfigRecord& config, std::string& message) {
+void RemoveSettingsLeftovers(FileSystem& files) {
+  std::array<std::string, 2> paths;
+  std::size_t count = 0;
+  std::string message;
+  for (const char* name : {ConfigFileName, CompanionFileName}) {
+    if (files.ResolveForWrite(name, paths[count], message)) ++count;
+  }
+  files.RemoveLeftoverTemps(std::span(paths.data(), count));
+}
+
+bool SaveConfig(FileSystem& files, const ConfigRecord& config, std::string& message,
+                bool lockHeld) {
   std::unique_ptr<FileLock> lock;
-  if (!LockSettings(files, SettingsLockSeconds, lock, message)) {
+  if (!lockHeld && !LockSettings(files, SettingsLockSeconds, lock, message)) {
     message = NotSaved(message);
     return false;
   }
+  RemoveSettingsLeftovers(files);
   std::string configPath;
   std::string companionPath;
   if (!files.ResolveForWrite(ConfigFileName, configPath, message) ||

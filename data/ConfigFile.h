@@ -22,8 +22,15 @@ inline constexpr std::size_t CompanionFileSize = 28;
 /// (permission, a folder of that name). Damaged: RANKORA.CFG is shorter than 487 bytes, and is
 /// left alone.
 LoadResult LoadConfig(FileSystem& files, ConfigRecord& config);
-/// Replaces RANKORA.CFG and RANKORA.XY. false with a one-line message naming the file when
-/// either cannot be written (read-only, folder not writable, disk full); the old files stay whole.
-bool SaveConfig(FileSystem& files, const ConfigRecord& config, std::string& message);
+/// Replaces RANKORA.CFG and RANKORA.XY under the settings lock (SettingsLock.h), which it takes
+/// unless the caller holds it already (lockHeld). false with a one-line message naming the file
+/// when either cannot be written (read-only, folder not writable, disk full) or the lock cannot
+/// be had; the old files stay whole.
+bool SaveConfig(FileSystem& files, const ConfigRecord& config, std::string& message,
+                bool lockHeld = false);
+/// Removes the temporary files that a save killed between its write and its rename left of
+/// RANKORA.CFG and RANKORA.XY. Only under the settings lock (SettingsLock.h), which each save and
+/// each generation run take: no other run is saving then.
+void RemoveSettingsLeftovers(FileSystem& files);
 /// config := DefaultConfig(), then SaveConfig.
 bool WriteDefaultConfig(FileSystem& files, ConfigRecord& config, std::string& message);

@@ -16,3 +16,13 @@ inline constexpr int SettingsLockSeconds = 30;
 /// false with a message saying which run holds the lock.
 bool LockSettings(FileSystem& files, int patienceSeconds, std::unique_ptr<FileLock>& lock,
                   std::string& message);
+
+enum class SettingsLockTry {
+  Held,    ///< lock set, or empty when there is no RANKORA.CFG yet
+  Busy,    ///< another run holds it; the message names it
+  Failed,  ///< the message says why
+};
+
+/// The lock of LockSettings, waiting at most milliseconds (0: one try).
+SettingsLockTry TryLockSettings(FileSystem& files, int milliseconds,
+                                std::unique_ptr<FileLock>& lock, std::string& message);

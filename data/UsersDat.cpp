@@ -64,31 +64,56 @@ void DecodeUser(const UserLayout& layout, std::span<const std::uint8_t> bytes, U
   user.Name.Decode(bytes.subspan<UserNameAt, decltype(user.Name)::StoredSize>());
 }
 
+namespace {
+
+LoadResult TooShort(const std::string& dosName, const std::string& hostPath, std::uint64_t bytes,
+                    std::size_t recordSize) {
+  return LoadResult::Failed(LoadStatus::Damaged,
+                            dosName + " (host path " + hostPath + ") is too short: it holds " +
+                                std::to_string(bytes) + " bytes, less than the two records of " +
+                                std::to_string(recordSize) + " bytes that every board keeps.");
+}
+
+}  // namespace
+
 LoadResult OpenUserFile(FileSystem& files, const RenegadeDatRecord& bbs,
-                        std::unique_ptr<InputFile>& file, std::int64_t* size) {
+                        std::unique_ptr<UserFile>& file) {
   file.reset();
   // The stored folder is a plain prefix: "C:\BBS" gives "C:\BBSUSERS.DAT", as on the board.
-  const std::string dosName = std::string(bbs.UserFileDir.View()).append(UserFileName);
+  std::string dosName = std::string(bbs.UserFileDir.View()).append(UserFileName);
   std::string hostPath;
   std::string message;
   if (!files.ResolveExisting(dosName, hostPath, message)) {
     return LoadResult::Failed(LoadStatus::NotFound, message);
   }
-  file = files.OpenRead(hostPath, message);
-  if (!file) return LoadResult::Failed(LoadStatus::Unreadable, message);
+  std::unique_ptr<InputFile> opened = files.OpenRead(hostPath, message);
+  if (!opened) return LoadResult::Failed(LoadStatus::Unreadable, message);
   // Every board keeps record 0 (the new-user template) and record 1 (the sysop): a file without
   // both is a copy that failed or a full disk, and would turn every list into "<Nobody>".
   // A pipe cannot tell its size up front; its scan shows what it holds.
   const std::int64_t bytes = files.Stat(hostPath).Size;
   const std::size_t recordSize = UserLayoutFor(bbs.Generation).RecordSize;
   if (bytes >= 0 && static_cast<std::uint64_t>(bytes) < FirstRankedUser * recordSize) {
-    file.reset();
-    return LoadResult::Failed(LoadStatus::Damaged,
-                              dosName + " (host path " + hostPath + ") is too short: it holds " +
-                                  std::to_string(bytes) + " bytes, less than the two records of " +
-                                  std::to_string(recordSize) + " bytes that every board keeps.");
+    return TooShort(dosName, hostPath, static_cast<std::uint64_t>(bytes), recordSize);
   }
-  if (size) *size = bytes;
+  file = std::make_unique<UserFile>(std::move(opened), std::move(dosName), std::move(hostPath),
+                                    bytes, recordSize);
+  return {};
+}
+
+LoadResult CheckUserFileScan(FileSystem& files, const UserFile& file) {
+  const std::int64_t before = file.SizeAtOpen();
+  if (before >= 0) {
+    // A file gone or cut since the open: the lists would rank only part of the board, or none of
+    // it. A file that grew (a new user) is read as far as it was.
+    const FileInfo now = files.Stat(file.HostPath());
+    if (!now.Exists || now.Size < before || file.BytesRead() < static_cast<std::uint64_t>(before)) {
+      return LoadResult::Failed(LoadStatus::Damaged, std::string(UserFileChangedMessage));
+    }
+  }
+  if (file.BytesRead() < FirstRankedUser * file.RecordSize()) {
+    return TooShort(file.DosName(), file.HostPath(), file.BytesRead(), file.RecordSize());
+  }
   return {};
 }
 

@@ -21,6 +21,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -70,12 +71,57 @@ void DecodeUser(const UserLayout& layout, std::span<const std::uint8_t> bytes, U
 /// REQUIRES: record holds at least layout.RecordSize bytes; only those are written.
 void EncodeUser(const UserLayout& layout, const UserRecord& user, std::span<std::uint8_t> record);
 
+/// USERS.DAT open for the one scan of a run. Reads go through to the file and are counted, so
+/// that what the scan read can be held against the file afterwards (CheckUserFileScan): a user
+/// packer or a restore may cut the file while a run waits for the lock or reads it.
+class UserFile final : public InputFile {
+ public:
+  UserFile(std::unique_ptr<InputFile> file, std::string dosName, std::string hostPath,
+           std::int64_t sizeAtOpen, std::size_t recordSize)
+      : File_(std::move(file)),
+        DosName_(std::move(dosName)),
+        HostPath_(std::move(hostPath)),
+        SizeAtOpen_(sizeAtOpen),
+        RecordSize_(recordSize) {}
+  long long Read(std::span<std::uint8_t> buffer) override { return Counted(File_->Read(buffer)); }
+  long long ReadAt(std::uint64_t offset, std::span<std::uint8_t> buffer) override {
+    return Counted(File_->ReadAt(offset, buffer));
+  }
+  /// In bytes when it was opened; -1 when that cannot be told before reading (a pipe).
+  std::int64_t SizeAtOpen() const { return SizeAtOpen_; }
+  std::uint64_t BytesRead() const { return BytesRead_.load(std::memory_order_relaxed); }
+  const std::string& DosName() const { return DosName_; }
+  const std::string& HostPath() const { return HostPath_; }
+  std::size_t RecordSize() const { return RecordSize_; }
+
+ private:
+  long long Counted(long long got) {
+    if (got > 0) BytesRead_.fetch_add(static_cast<std::uint64_t>(got), std::memory_order_relaxed);
+    return got;
+  }
+
+  std::unique_ptr<InputFile> File_;
+  std::string DosName_;
+  std::string HostPath_;
+  std::int64_t SizeAtOpen_;
+  std::size_t RecordSize_;
+  std::atomic<std::uint64_t> BytesRead_{0};  ///< the parallel scan reads on several threads
+};
+
 /// Opens UserFileDir + "USERS.DAT" into file: NotFound when the name cannot be resolved,
 /// Unreadable when the file cannot be opened, Damaged when it holds fewer than the two whole
-/// records (of the board's generation) every board keeps (file is then null). When size is given
-/// it receives the bytes in the file, or -1 when that cannot be told before reading (a pipe).
+/// records (of the board's generation) every board keeps (file is then null).
 LoadResult OpenUserFile(FileSystem& files, const RenegadeDatRecord& bbs,
-                        std::unique_ptr<InputFile>& file, std::int64_t* size = nullptr);
+                        std::unique_ptr<UserFile>& file);
+
+/// The message of a file cut while a run read it.
+inline constexpr std::string_view UserFileChangedMessage =
+    "USERS.DAT changed while it was read; nothing was written; run again";
+
+/// After a scan of file that read to its end: Damaged when the file is shorter now than when it
+/// was opened, or the scan read less than that (UserFileChangedMessage), or when fewer than two
+/// whole records were read (a pipe, whose size is not told at the open).
+LoadResult CheckUserFileScan(FileSystem& files, const UserFile& file);
 
 /// The outcome of a scan whose read failed part way.
 inline LoadResult UserFileCutShort() {

@@ -150,7 +150,7 @@ TEST(UserFileTest, TheFolderIsAPlainPrefix) {
     files.AddFile("USERS.DAT", "here" + records);
     RenegadeDatRecord bbs;
     bbs.UserFileDir.Assign(c.Folder);
-    std::unique_ptr<InputFile> file;
+    std::unique_ptr<UserFile> file;
     const LoadResult open = OpenUserFile(files, bbs, file);
     const std::string& message = open.Message;
     ASSERT_EQ(file != nullptr, c.HostPath != nullptr) << c.Folder << ": " << message;
@@ -177,7 +177,7 @@ TEST(UserFileTest, FewerThanTwoWholeRecordsAreDamaged) {
     files.AddFile("DATA/USERS.DAT", std::string(size, '\0'));
     RenegadeDatRecord bbs;
     bbs.UserFileDir.Assign("DATA\\");
-    std::unique_ptr<InputFile> file;
+    std::unique_ptr<UserFile> file;
     const LoadResult open = OpenUserFile(files, bbs, file);
     if (size >= two) {
       EXPECT_TRUE(open.Ok()) << open.Message;
@@ -190,6 +190,50 @@ TEST(UserFileTest, FewerThanTwoWholeRecordsAreDamaged) {
                                 std::to_string(size) +
                                 " bytes, less than the two records of 1567 bytes that every "
                                 "board keeps.");
+  }
+}
+
+// What the scan read is held against the file: a user packer or a restore can cut USERS.DAT
+// while a run waits for the lock or reads it.
+TEST(UserFileTest, AScanThatReadLessThanTheFileHeldAtTheOpenIsRefused) {
+  const std::string changed = "USERS.DAT changed while it was read; nothing was written; run again";
+  const std::size_t record = UserRecordSize;
+  struct Case {
+    const char* Case;
+    std::int64_t SizeAtOpen;  ///< -1: a pipe
+    std::size_t Read;         ///< bytes the scan reads
+    std::int64_t SizeAfter;   ///< -1: the file is gone
+    std::string Message;      ///< empty: the scan stands
+  };
+  const Case cases[] = {
+      {"read whole", 5 * record, 5 * record, 5 * record, ""},
+      {"grown by a new user meanwhile", 5 * record, 5 * record, 6 * record, ""},
+      {"cut after the scan read it", 5 * record, 5 * record, 4 * record, changed},
+      {"cut and grown again while read", 5 * record, 3 * record, 5 * record, changed},
+      {"emptied while the run waited", 5 * record, 0, 0, changed},
+      {"removed", 5 * record, 5 * record, -1, changed},
+      {"a pipe of two records", -1, 2 * record, -1, ""},
+      {"a pipe of one record", -1, record, -1,
+       "USERS.DAT (host path USERS.DAT) is too short: it holds 1567 bytes, less than the two "
+       "records of 1567 bytes that every board keeps."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Case);
+    MemoryFileSystem files;
+    files.AddFile("USERS.DAT", std::string(c.Read, '\0'));
+    std::string message;
+    UserFile file(files.OpenRead("USERS.DAT", message), "USERS.DAT", "USERS.DAT", c.SizeAtOpen,
+                  record);
+    ASSERT_TRUE(ScanUsers(file, ClassicUserLayout, [](const UserRecord&) {}).Ok());
+    EXPECT_EQ(file.BytesRead(), c.Read);
+    if (c.SizeAfter < 0) {
+      files.Remove("USERS.DAT");
+    } else {
+      files.AddFile("USERS.DAT", std::string(static_cast<std::size_t>(c.SizeAfter), '\0'));
+    }
+    const LoadResult check = CheckUserFileScan(files, file);
+    EXPECT_EQ(check.Ok(), c.Message.empty());
+    EXPECT_EQ(check.Message, c.Message);
   }
 }
 
@@ -316,12 +360,11 @@ TEST(UserLayoutTest, FewerThanTwoWholeRecordsOfTheBoardsGenerationAreDamaged) {
       files.AddFile("USERS.DAT", std::string(size, '\0'));
       RenegadeDatRecord bbs;
       bbs.Generation = generation;
-      std::unique_ptr<InputFile> file;
-      std::int64_t told = -2;
-      const LoadResult open = OpenUserFile(files, bbs, file, &told);
+      std::unique_ptr<UserFile> file;
+      const LoadResult open = OpenUserFile(files, bbs, file);
       if (size == two) {
-        EXPECT_TRUE(open.Ok()) << open.Message;
-        EXPECT_EQ(told, static_cast<std::int64_t>(size));
+        ASSERT_TRUE(open.Ok()) << open.Message;
+        EXPECT_EQ(file->SizeAtOpen(), static_cast<std::int64_t>(size));
         continue;
       }
       EXPECT_EQ(open.Status, LoadStatus::Damaged);

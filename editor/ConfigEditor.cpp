@@ -2,7 +2,9 @@
 
 #include <string>
 
+#include "console/ControlBytes.h"
 #include "data/ConfigFile.h"
+#include "data/SettingsLock.h"
 #include "editor/BulletinDialog.h"
 #include "editor/DialogInput.h"
 #include "editor/SetupDialogs.h"
@@ -94,6 +96,38 @@ void DrawSubBulletinMenu(Console& con, const ConfigRecord& config) {
   WriteMenuLine(con, "[Q]  Quit to Main.         ", MenuRowAttribute);
 }
 
+constexpr int WaitRow = 22;
+constexpr int LockPollMs = 100;
+
+/// Q while a generation run holds the settings lock: a run takes seconds or minutes, and the
+/// edits must not be lost to it, so the editor waits for as long as it takes, saying so under the
+/// menu. true once the lock is held, or once it failed for another reason (lock empty: SaveConfig
+/// then tries again and reports it); false when the sysop pressed Esc to go back to the menu.
+bool WaitForSaveLock(Console& con, FileSystem& files, std::unique_ptr<FileLock>& lock) {
+  std::string holder;
+  SettingsLockTry state = TryLockSettings(files, 0, lock, holder);
+  if (state != SettingsLockTry::Busy) return true;
+  con.TextAttribute = PromptAttribute;
+  con.GotoCell(1, WaitRow);
+  con.WriteText("Waiting for a run of Rankora to finish before saving...");
+  con.GotoCell(1, WaitRow + 1);
+  con.WriteText(std::string_view(holder).substr(0, ScreenColumns - 1));
+  con.GotoCell(1, WaitRow + 2);
+  con.WriteText("Esc: back to the menu (the changes are kept)");
+  // The lock is waited for in steps, with the keys looked at between them; keys from a pipe that
+  // has closed end nothing, and the wait goes on.
+  bool keysEnded = false;
+  while (state == SettingsLockTry::Busy) {
+    if (!keysEnded) {
+      const int key = con.ReadKeyWithin(0);
+      if (key == ControlByte::Esc) return false;
+      keysEnded = key == KeyEndOfInput;
+    }
+    state = TryLockSettings(files, LockPollMs, lock, holder);
+  }
+  return true;
+}
+
 }  // namespace
 
 void WriteMenuLine(Console& con, std::string_view text, std::uint8_t attribute) {
@@ -122,12 +156,13 @@ EditorResult RunConfigEditor(Console& con, ConfigRecord& config, FileSystem& fil
     } else if (choice == 'S') {
       RunSubBulletinMenu(con, config);
     } else {
-      break;
+      std::unique_ptr<FileLock> lock;
+      if (!WaitForSaveLock(con, files, lock)) continue;  // Esc: back to the menu, edits kept
+      std::string message;
+      const bool saved = SaveConfig(files, config, message, lock != nullptr);
+      con.ClearScreen();
+      if (!saved) return {1, message};
+      return {0, ""};
     }
   }
-  std::string message;
-  const bool saved = SaveConfig(files, config, message);
-  con.ClearScreen();
-  if (!saved) return {1, message};
-  return {0, ""};
 }

@@ -148,6 +148,11 @@ class CheckingFiles : public FileSystem {
     CheckHostPath(hostPath);
     return Inner_.LockFile(hostPath, timeoutSeconds, message);
   }
+  std::unique_ptr<FileLock> TryLockFile(const std::string& hostPath, int milliseconds,
+                                        bool& busy, std::string& message) override {
+    CheckHostPath(hostPath);
+    return Inner_.TryLockFile(hostPath, milliseconds, busy, message);
+  }
   void RemoveLeftoverTemps(std::span<const std::string> hostPaths) override {
     for (const std::string& hostPath : hostPaths) CheckHostPath(hostPath);
     Inner_.RemoveLeftoverTemps(hostPaths);

@@ -104,6 +104,12 @@ class FileSystem {
   /// told, the process that holds the lock.
   virtual std::unique_ptr<FileLock> LockFile(const std::string& hostPath, int timeoutSeconds,
                                              std::string& message) = 0;
+  /// LockFile waiting at most milliseconds (0: one try), for a caller that has more to do while
+  /// it waits. nullptr when the lock is not had by then: busy says whether another process holds
+  /// it (message then names the file and, when it can be told, the process), or the lock failed
+  /// (message says why).
+  virtual std::unique_ptr<FileLock> TryLockFile(const std::string& hostPath, int milliseconds,
+                                                bool& busy, std::string& message) = 0;
   /// Removes the temporary files that a replace of each of hostPaths leaves behind when the
   /// process dies between its write and its rename, looking through each folder once. Only safe
   /// while no other process replaces those files.

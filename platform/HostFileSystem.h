@@ -87,6 +87,8 @@ class HostFileSystem : public FileSystem {
   /// the file (HostLock_win32.cpp says why).
   std::unique_ptr<FileLock> LockFile(const std::string& hostPath, int timeoutSeconds,
                                      std::string& message) override;
+  std::unique_ptr<FileLock> TryLockFile(const std::string& hostPath, int milliseconds,
+                                        bool& busy, std::string& message) override;
   void RemoveLeftoverTemps(std::span<const std::string> hostPaths) override;
 
  private:

@@ -177,14 +177,50 @@ bool FileOps::Close(Handle handle, std::string& reason) {
   return false;
 }
 
+namespace {
+
+// A BBS holds a display file open while a caller reads it, which takes seconds.
+constexpr ULONGLONG InUseWaitMs = 10000;
+constexpr DWORD InUsePollMs = 100;
+
+/// Whether a rename over target failed because another program has target open without sharing
+/// its deletion, rather than for want of permission: Windows says "Access is denied" for both.
+bool InUse(DWORD error, const std::wstring& target) {
+  if (error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION) return true;
+  if (error != ERROR_ACCESS_DENIED) return false;
+  const HANDLE probe =
+      CreateFileW(target.c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                  nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (probe == INVALID_HANDLE_VALUE) return GetLastError() == ERROR_SHARING_VIOLATION;
+  // It may be deleted: what stood in the way is a program that has it open, sharing that.
+  CloseHandle(probe);
+  return true;
+}
+
+}  // namespace
+
 bool FileOps::Rename(const std::string& from, const std::string& to, std::string& reason) {
-  // Write-through: the call returns once the new name is on the disk.
-  if (MoveFileExW(WideName(from).c_str(), WideName(to).c_str(),
-                  MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-    return true;
+  const std::wstring source = WideName(from);
+  const std::wstring target = WideName(to);
+  const ULONGLONG deadline = GetTickCount64() + InUseWaitMs;
+  for (;;) {
+    // Write-through: the call returns once the new name is on the disk.
+    if (MoveFileExW(source.c_str(), target.c_str(),
+                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+      return true;
+    }
+    const DWORD error = GetLastError();
+    if (!InUse(error, target)) {
+      reason = ErrorText(error);
+      return false;
+    }
+    if (GetTickCount64() >= deadline) {
+      reason = "the file is in use by another program: waited " +
+               std::to_string(InUseWaitMs / 1000) + " seconds";
+      return false;
+    }
+    Sleep(InUsePollMs);
   }
-  reason = ErrorText(GetLastError());
-  return false;
 }
 
 // A folder cannot be flushed on Windows; MOVEFILE_WRITE_THROUGH has put each name on the disk.

@@ -1,6 +1,12 @@
+#include <windows.h>
+// windows.h makes ReplaceFile a macro for its own ReplaceFileW.
+#undef ReplaceFile
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -107,6 +113,63 @@ TEST_F(WindowsFolder, ReplaceKeepsTheNameAsStoredAndLeavesNoTemporaryFile) {
   ASSERT_TRUE(files.ReplaceFile(host, AsBytes("new settings"), message)) << message;
   EXPECT_EQ(NamesIn(Root), std::vector<std::wstring>{L"rankora.cfg"});
   EXPECT_EQ(Get(Root / "rankora.cfg"), "new settings");
+}
+
+// Renegade holds a display file open, sharing only reads, while a caller reads it.
+TEST_F(WindowsFolder, AFileOpenInAnotherProgramIsReplacedOnceLetGoOrFailsAloneAfter10Seconds) {
+  struct Case {
+    const char* Case;
+    DWORD Sharing;
+    int HeldMs;  ///< -1: for the whole replace
+    bool Replaced;
+  };
+  const Case cases[] = {
+      {"let go after a second", FILE_SHARE_READ, 1000, true},
+      {"shared for reading and writing, never let go", FILE_SHARE_READ | FILE_SHARE_WRITE, -1,
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Case);
+    const fs::path held = Root / "TOPKB.MSG";
+    const fs::path other = Root / "TOPUL.MSG";
+    Put(held, "old");
+    Put(other, "old");
+    const HANDLE open = CreateFileW(held.wstring().c_str(), GENERIC_READ, c.Sharing, nullptr,
+                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(open, INVALID_HANDLE_VALUE);
+    HostFileSystem files(Current);
+    std::array<Replacement, 2> batch{};
+    batch[0].HostPath = held.string();
+    batch[0].Bytes = AsBytes("new");
+    batch[1].HostPath = other.string();
+    batch[1].Bytes = AsBytes("new");
+    const auto start = std::chrono::steady_clock::now();
+    std::thread closer([&] {
+      if (c.HeldMs < 0) return;
+      std::this_thread::sleep_for(std::chrono::milliseconds(c.HeldMs));
+      CloseHandle(open);
+    });
+    files.ReplaceFiles(batch);
+    const double waited =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    closer.join();
+    if (c.HeldMs < 0) CloseHandle(open);
+    EXPECT_EQ(batch[0].Replaced, c.Replaced) << batch[0].Message;
+    EXPECT_EQ(Get(held), c.Replaced ? "new" : "old");
+    EXPECT_TRUE(batch[1].Replaced) << batch[1].Message;
+    EXPECT_EQ(Get(other), "new");
+    EXPECT_EQ(NamesIn(Root), (std::vector<std::wstring>{L"TOPKB.MSG", L"TOPUL.MSG"}));
+    if (c.HeldMs > 0) {
+      EXPECT_GE(waited, c.HeldMs / 1000.0 - 0.1);
+    }
+    if (!c.Replaced) {
+      EXPECT_GE(waited, 10.0);
+      EXPECT_LT(waited, 20.0);
+      EXPECT_EQ(batch[0].Message, "Cannot write " + held.string() +
+                                      ": the rename failed (the file is in use by another "
+                                      "program: waited 10 seconds); the old file is unchanged.");
+    }
+  }
 }
 
 TEST_F(WindowsFolder, TheReadOnlyAttributeKeepsAFile) {

@@ -71,19 +71,21 @@ bool SameFile(const struct stat& a, const struct stat& b) {
   return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
-}  // namespace
+using Clock = std::chrono::steady_clock;
 
-std::unique_ptr<FileLock> HostFileSystem::LockFile(const std::string& hostPath, int timeoutSeconds,
-                                                   std::string& message) {
-  using Clock = std::chrono::steady_clock;
-  const Clock::time_point deadline = Clock::now() + std::chrono::seconds(timeoutSeconds);
+/// The lock of hostPath, polled until deadline while another process holds it (tried once when
+/// the deadline has passed). nullptr when it is not had: busy, with locked the file that another
+/// process holds, or a failure that message names. The file stays open while the lock is
+/// waited for.
+std::unique_ptr<FileLock> LockBefore(const std::string& hostPath, Clock::time_point deadline,
+                                     bool& busy, struct stat& locked, std::string& message) {
+  busy = false;
   for (;;) {
     const int fd = ::open(hostPath.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
       message = "Cannot lock " + hostPath + ": " + std::strerror(errno) + ".";
       return nullptr;
     }
-    struct stat locked {};
     ::fstat(fd, &locked);
     bool held = false;
     while (!(held = ::flock(fd, LOCK_EX | LOCK_NB) == 0) && errno == EWOULDBLOCK &&
@@ -102,19 +104,46 @@ std::unique_ptr<FileLock> HostFileSystem::LockFile(const std::string& hostPath, 
     }
     const int error = errno;
     ::close(fd);
-    if (error != EWOULDBLOCK) {
-      message = "Cannot lock " + hostPath + ": " + std::strerror(error) + ".";
-      return nullptr;
-    }
-    const long holder = HolderOf(locked);
-    std::string who = "another process";
-    if (holder > 0) {
-      who = "process " + std::to_string(holder);
-      const std::string command = CommandOf(holder);
-      if (!command.empty()) who += " (" + command + ")";
-    }
-    message = hostPath + " is locked by " + who + "; gave up after " +
-              std::to_string(timeoutSeconds) + " seconds.";
+    busy = error == EWOULDBLOCK;
+    if (!busy) message = "Cannot lock " + hostPath + ": " + std::strerror(error) + ".";
     return nullptr;
   }
+}
+
+/// "RANKORA.CFG is locked by process 1234 (rankora)", as far as /proc tells the holder.
+std::string LockedMessage(const std::string& hostPath, const struct stat& locked) {
+  const long holder = HolderOf(locked);
+  std::string who = "another process";
+  if (holder > 0) {
+    who = "process " + std::to_string(holder);
+    const std::string command = CommandOf(holder);
+    if (!command.empty()) who += " (" + command + ")";
+  }
+  return hostPath + " is locked by " + who;
+}
+
+}  // namespace
+
+std::unique_ptr<FileLock> HostFileSystem::TryLockFile(const std::string& hostPath,
+                                                      int milliseconds, bool& busy,
+                                                      std::string& message) {
+  struct stat locked {};
+  std::unique_ptr<FileLock> lock = LockBefore(
+      hostPath, Clock::now() + std::chrono::milliseconds(milliseconds), busy, locked, message);
+  if (busy) message = LockedMessage(hostPath, locked);
+  return lock;
+}
+
+std::unique_ptr<FileLock> HostFileSystem::LockFile(const std::string& hostPath, int timeoutSeconds,
+                                                   std::string& message) {
+  bool busy = false;
+  struct stat locked {};
+  std::unique_ptr<FileLock> lock =
+      LockBefore(hostPath, Clock::now() + std::chrono::seconds(timeoutSeconds), busy, locked,
+                 message);
+  if (busy) {
+    message = LockedMessage(hostPath, locked) + "; gave up after " +
+              std::to_string(timeoutSeconds) + " seconds.";
+  }
+  return lock;
 }

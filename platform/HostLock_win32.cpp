@@ -59,10 +59,8 @@ std::wstring MutexNameOf(const std::wstring& path) {
 
 std::string ErrorNumber(DWORD error) { return "error " + std::to_string(error); }
 
-}  // namespace
-
-std::unique_ptr<FileLock> HostFileSystem::LockFile(const std::string& hostPath, int timeoutSeconds,
-                                                   std::string& message) {
+/// The mutex of the file, not yet owned; nullptr with message when it cannot be had.
+HANDLE OpenMutexOf(const std::string& hostPath, std::string& message) {
   DWORD error = 0;
   const std::wstring path = FinalPathOf(hostPath, error);
   if (path.empty()) {
@@ -72,17 +70,50 @@ std::unique_ptr<FileLock> HostFileSystem::LockFile(const std::string& hostPath, 
   const HANDLE mutex = CreateMutexW(nullptr, FALSE, MutexNameOf(path).c_str());
   if (mutex == nullptr) {
     message = "Cannot lock " + hostPath + ": " + ErrorNumber(GetLastError()) + ".";
-    return nullptr;
   }
+  return mutex;
+}
+
+/// Waits up to milliseconds for mutex: Held, Busy when another process still owns it, Failed.
+enum class Wait { Held, Busy, Failed };
+Wait WaitFor(HANDLE mutex, DWORD milliseconds) {
+  const DWORD waited = WaitForSingleObject(mutex, milliseconds);
+  // An abandoned mutex is one whose run died holding it: it is ours now.
+  if (waited == WAIT_OBJECT_0 || waited == WAIT_ABANDONED) return Wait::Held;
+  return waited == WAIT_TIMEOUT ? Wait::Busy : Wait::Failed;
+}
+
+std::string LockedMessage(const std::string& hostPath) {
+  return hostPath + " is locked by another process";
+}
+
+}  // namespace
+
+std::unique_ptr<FileLock> HostFileSystem::TryLockFile(const std::string& hostPath,
+                                                      int milliseconds, bool& busy,
+                                                      std::string& message) {
+  busy = false;
+  const HANDLE mutex = OpenMutexOf(hostPath, message);
+  if (mutex == nullptr) return nullptr;
+  const Wait wait = WaitFor(mutex, milliseconds < 0 ? 0 : static_cast<DWORD>(milliseconds));
+  if (wait == Wait::Held) return std::make_unique<MutexLock>(mutex);
+  busy = wait == Wait::Busy;
+  message = busy ? LockedMessage(hostPath)
+                 : "Cannot lock " + hostPath + ": " + ErrorNumber(GetLastError()) + ".";
+  CloseHandle(mutex);
+  return nullptr;
+}
+
+std::unique_ptr<FileLock> HostFileSystem::LockFile(const std::string& hostPath, int timeoutSeconds,
+                                                   std::string& message) {
+  const HANDLE mutex = OpenMutexOf(hostPath, message);
+  if (mutex == nullptr) return nullptr;
   // A wait in steps, so that the whole wait is timeoutSeconds even for a 0 or a large one.
   const ULONGLONG deadline = GetTickCount64() + static_cast<ULONGLONG>(timeoutSeconds) * 1000;
   for (;;) {
-    const DWORD waited = WaitForSingleObject(mutex, PollMs);
-    // An abandoned mutex is one whose run died holding it: it is ours now.
-    if (waited == WAIT_OBJECT_0 || waited == WAIT_ABANDONED) {
-      return std::make_unique<MutexLock>(mutex);
-    }
-    if (waited != WAIT_TIMEOUT) {
+    const Wait wait = WaitFor(mutex, PollMs);
+    if (wait == Wait::Held) return std::make_unique<MutexLock>(mutex);
+    if (wait == Wait::Failed) {
       message = "Cannot lock " + hostPath + ": " + ErrorNumber(GetLastError()) + ".";
       CloseHandle(mutex);
       return nullptr;
@@ -90,7 +121,7 @@ std::unique_ptr<FileLock> HostFileSystem::LockFile(const std::string& hostPath, 
     if (GetTickCount64() >= deadline) break;
   }
   CloseHandle(mutex);
-  message = hostPath + " is locked by another process; gave up after " +
-            std::to_string(timeoutSeconds) + " seconds.";
+  message = LockedMessage(hostPath) + "; gave up after " + std::to_string(timeoutSeconds) +
+            " seconds.";
   return nullptr;
 }

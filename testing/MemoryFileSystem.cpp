@@ -269,6 +269,17 @@ std::unique_ptr<FileLock> MemoryFileSystem::LockFile(const std::string& hostPath
   return std::make_unique<MemoryLock>();
 }
 
+std::unique_ptr<FileLock> MemoryFileSystem::TryLockFile(const std::string& hostPath, int,
+                                                        bool& busy, std::string& message) {
+  const std::string path = Normalized(hostPath);
+  busy = Files_.count(path) != 0 && FindFault(FileFault::Lock, path) != nullptr;
+  if (busy) {
+    message = hostPath + " is locked by another process (injected)";
+    return nullptr;
+  }
+  return LockFile(hostPath, 0, message);
+}
+
 void MemoryFileSystem::RemoveLeftoverTemps(std::span<const std::string> hostPaths) {
   for (const std::string& hostPath : hostPaths) {
     const std::string path = Normalized(hostPath);

@@ -24,7 +24,8 @@ enum class FileFault {
   Write,            ///< ReplaceFile's write fails (a full disk); the temporary file is removed
   Rename,           ///< the final rename fails; the temporary file is removed
   DieBeforeRename,  ///< the process "dies" after writing: the temporary file stays, no rename
-  Lock,             ///< LockFile finds the file locked by another process until it gives up
+  Lock,             ///< LockFile finds the file locked by another process until it gives up,
+                    ///< and TryLockFile finds it busy
 };
 
 class MemoryFileSystem : public WalkingFileSystem {
@@ -79,6 +80,9 @@ class MemoryFileSystem : public WalkingFileSystem {
   bool MakeFolders(const std::string& hostPath, std::string& message) override;
   std::unique_ptr<FileLock> LockFile(const std::string& hostPath, int timeoutSeconds,
                                      std::string& message) override;
+  /// Never waits: another process holds the lock for good, or not at all.
+  std::unique_ptr<FileLock> TryLockFile(const std::string& hostPath, int milliseconds,
+                                        bool& busy, std::string& message) override;
   void RemoveLeftoverTemps(std::span<const std::string> hostPaths) override;
 
  private:

@@ -22,6 +22,8 @@ class ScriptedBackend : public ConsoleBackend {
   void WritePlain(std::string_view bytes) override { PlainOutput.append(bytes); }
   void Present(const ScreenPage& screen, int cursorColumn, int cursorRow) override;
   int ReadKey() override;
+  /// The next key at once: a script has no time to wait.
+  int ReadKeyWithin(int) override { return ReadKey(); }
   void Beep() override {
     ++BeepCount;
     ScreenAtLastBeep = PresentedScreen;

@@ -103,6 +103,57 @@ TEST(GenerationRun, InactiveBulletinsKeepTheirFilesAndSameNamesReplace) {
   EXPECT_EQ(ReadAll(folder / "MISC" / "POSTERS.MSG"), "@7");
 }
 
+TEST(GenerationRun, TwoBulletinsWrittenToOneFileAreNamedInAWarning) {
+  struct Bulletin {
+    const char* Name;
+    bool Active = true;
+    const char* BinFile = nullptr;  ///< a background that is not there: the bulletin is not made
+  };
+  struct Case {
+    const char* Case;
+    std::vector<Bulletin> Bulletins;  ///< bulletins 1, 2, ...
+    std::vector<std::string> Warnings;
+  };
+  const std::string lost = " warning: same file as bulletin ";
+  const Case cases[] = {
+      {"the same name", {{"POSTERS"}, {"POSTERS"}},
+       {"Bulletin 2" + lost + "1, which is lost: MISC/POSTERS.MSG"}},
+      {"the same name in another case", {{"POSTERS"}, {"CALLS"}, {"posters"}},
+       {"Bulletin 3" + lost + "1, which is lost: MISC/posters.MSG"}},
+      {"three of one name", {{"TOP"}, {"TOP"}, {"TOP"}},
+       {"Bulletin 2" + lost + "1, which is lost: MISC/TOP.MSG",
+        "Bulletin 3" + lost + "2, which is lost: MISC/TOP.MSG"}},
+      {"an inactive one", {{"POSTERS"}, {"POSTERS", false}}, {}},
+      {"a later one that is not made", {{"POSTERS"}, {"POSTERS", true, "NOPE"}}, {}},
+      {"different names", {{"POSTERS"}, {"CALLS"}}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Case);
+    TempFolder folder;
+    ConfigRecord config = PostersConfig();
+    for (std::size_t i = 0; i < c.Bulletins.size(); ++i) {
+      const Bulletin& bulletin = c.Bulletins[i];
+      config.Active[i] = bulletin.Active ? 1 : 0;
+      config.BulletinFilename[i].Assign(bulletin.Name);
+      config.Contents[i] = 1 << 5;
+      if (bulletin.BinFile) {
+        config.Background[i] = 1;
+        config.BinFilename[i].Assign(bulletin.BinFile);
+      }
+    }
+    WriteBoard(folder.Path(), config, PostersUsers);
+    const RunResult run = RunIn(folder.Path(), RankoraBinary(), {});
+    EXPECT_EQ(run.ExitCode, c.Bulletins.back().BinFile ? 2 : 0) << run.Out << run.Err;
+    std::vector<std::string> warnings;
+    for (std::size_t start = 0, end; (end = run.Err.find('\n', start)) != std::string::npos;
+         start = end + 1) {
+      const std::string line = run.Err.substr(start, end - start);
+      if (line.find(lost) != std::string::npos) warnings.push_back(line);
+    }
+    EXPECT_EQ(warnings, c.Warnings) << run.Err;
+  }
+}
+
 TEST(GenerationRun, DirectoriesAreJoinedWithoutASeparatorAndDrivesGoThroughTheirLink) {
   TempFolder folder;
   ConfigRecord config = PostersConfig();

@@ -7,6 +7,9 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -197,18 +200,144 @@ TEST(RunLock, ARunGivesUpAfterItsPatienceAndNamesTheHolder) {
   EXPECT_EQ(ReadAll(folder / "MISC" / "POSTERS.MSG"), "old");
 }
 
-TEST(RunLock, LeftoversOfAKilledRunAreRemovedForTheBulletinsWritten) {
-  TempFolder folder;
+TEST(RunLock, LeftoversOfKilledRunsAndSavesAreRemovedUnderTheLock) {
   ConfigRecord config = OneBulletin();
   config.BulletinFilename[1].Assign("IDLE");  // bulletin 2 is not active
-  WriteBoard(folder.Path(), config, Users);
-  const char* removed[] = {".POSTERS.MSG.tmp00AB12", ".POSTERS.MSG.tmp3"};
-  const char* kept[] = {".IDLE.MSG.tmp00AB12", ".POSTERS.MSG.old", "POSTERS.MSG.tmp1"};
-  for (const char* name : removed) WriteAll(folder / "MISC" / name, "half");
-  for (const char* name : kept) WriteAll(folder / "MISC" / name, "half");
-  const RunResult run = RunIn(folder.Path(), RankoraBinary(), {});
-  ASSERT_EQ(run.ExitCode, 0) << run.Out << run.Err;
-  for (const char* name : removed) EXPECT_FALSE(fs::exists(folder / "MISC" / name)) << name;
-  for (const char* name : kept) EXPECT_TRUE(fs::exists(folder / "MISC" / name)) << name;
-  EXPECT_TRUE(fs::exists(folder / "MISC" / "POSTERS.MSG"));
+  config.Active[2] = 1;                       // bulletin 3 cannot be made: no BACK.BIN
+  config.BulletinFilename[2].Assign("BACK");
+  config.Background[2] = 1;
+  config.BinFilename[2].Assign("BACK");
+  const std::vector<std::string> settingsLeftovers = {".RANKORA.CFG.tmp00AB12",
+                                                      ".RANKORA.XY.tmpQ1"};
+  const std::vector<std::string> bulletinLeftovers = {
+      "MISC/.POSTERS.MSG.tmp00AB12", "MISC/.POSTERS.MSG.tmp3", "MISC/.POSTERS.ASC.tmpZ9",
+      "MISC/.IDLE.MSG.tmp00AB12",    "MISC/.IDLE.ANS.tmp1",    "MISC/.BACK.MSG.tmp7",
+      "MISC/.BACK.ASC.tmp2"};
+  const std::vector<std::string> neverOurs = {
+      "MISC/.POSTERS.MSG.old", "MISC/POSTERS.MSG.tmp1", "MISC/.OTHER.MSG.tmp1", ".RANKORA.CFG.old",
+      "MISC/.RANKORA.CFG.tmp1", "RANKORA.CFG.tmp1"};
+  struct Case {
+    const char* Case;
+    std::vector<std::string> Args;
+    bool FirstRun;
+    int ExitCode;
+    bool BulletinsToo;  ///< a save knows no bulletin folder: only a run clears the bulletins'
+  };
+  const Case cases[] = {
+      {"a generation run", {}, false, 2, true},
+      {"a save of the editor", {"/C"}, false, 0, false},
+      {"the first run's save of the defaults", {"/C"}, true, 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Case);
+    TempFolder folder;
+    WriteBoard(folder.Path(), config, Users);
+    if (c.FirstRun) fs::remove(folder / "RANKORA.CFG");
+    for (const auto* names : {&settingsLeftovers, &bulletinLeftovers, &neverOurs}) {
+      for (const std::string& name : *names) WriteAll(folder / name, "half");
+    }
+    fs::create_directory(folder / "MISC" / ".POSTERS.MSG.tmp9");  // a folder is never ours
+    const RunResult run = RunIn(folder.Path(), RankoraBinary(), c.Args, "q");
+    EXPECT_EQ(run.ExitCode, c.ExitCode) << run.Out << run.Err;
+    for (const std::string& name : settingsLeftovers) {
+      EXPECT_FALSE(fs::exists(folder / name)) << name;
+    }
+    for (const std::string& name : bulletinLeftovers) {
+      EXPECT_EQ(fs::exists(folder / name), !c.BulletinsToo) << name;
+    }
+    for (const std::string& name : neverOurs) EXPECT_EQ(ReadAll(folder / name), "half") << name;
+    EXPECT_TRUE(fs::is_directory(folder / "MISC" / ".POSTERS.MSG.tmp9"));
+  }
+}
+
+TEST(RunLock, AUsersDatCutWhileTheRunWaitsIsRefusedAndNoBulletinIsTouched) {
+  const std::vector<FixtureUser> users = {{"Alice", 0, 0, 0, 0, 20, 12}, {"Bob", 0, 0, 0, 0, 9, 5},
+                                          {"Carol", 0, 0, 0, 0, 30, 4}};
+  const std::string whole = UsersFile(users);  // five records
+  const std::string changed =
+      "USERS.DAT changed while it was read; nothing was written; run again\n";
+  struct Case {
+    const char* Name;
+    std::function<void(const fs::path& usersDat)> Change;
+    std::string Err;  ///< empty: the run writes the bulletin
+  };
+  const Case cases[] = {
+      {"emptied", [](const fs::path& f) { fs::resize_file(f, 0); }, changed},
+      {"cut to one record", [](const fs::path& f) { fs::resize_file(f, 1567); }, changed},
+      {"cut to its first user", [](const fs::path& f) { fs::resize_file(f, 3 * 1567); }, changed},
+      {"cut inside a record", [&](const fs::path& f) { fs::resize_file(f, whole.size() - 1); },
+       changed},
+      {"replaced by a shorter copy",
+       [&](const fs::path& f) {
+         WriteAll(f.string() + ".new", whole.substr(0, 4 * 1567));
+         fs::rename(f.string() + ".new", f);
+       },
+       changed},
+      {"a new user added",
+       [](const fs::path& f) {
+         std::ofstream(f, std::ios::binary | std::ios::app)
+             << UserBytes({"Dave", 0, 0, 0, 0, 1, 1});
+       },
+       ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TempFolder folder;
+    WriteBoard(folder.Path(), OneBulletin(), users);
+    WriteAll(folder / "MISC" / "POSTERS.MSG", "old");
+    const fs::path usersDat = folder / "DATA" / "USERS.DAT";
+    LockHolder holder((folder / "RANKORA.CFG").string());
+    ASSERT_GT(holder.Pid, 0);
+    RunResult run;
+    std::atomic<bool> ended = false;
+    std::thread runner([&] {
+      run = RunIn(folder.Path(), RankoraBinary(), {});
+      ended = true;
+    });
+    // The run opens USERS.DAT, then RANKORA.CFG to wait for its lock: the file changes meanwhile.
+    while (!ended && !ARankoraChildHasOpen(folder / "RANKORA.CFG")) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    EXPECT_FALSE(ended) << run.Out << run.Err;
+    c.Change(usersDat);
+    holder.Release();
+    runner.join();
+    EXPECT_EQ(run.Err, c.Err) << run.Out;
+    if (c.Err.empty()) {
+      EXPECT_EQ(run.ExitCode, 0);
+      EXPECT_NE(ReadAll(folder / "MISC" / "POSTERS.MSG").find("Alice"), std::string::npos);
+    } else {
+      EXPECT_EQ(run.ExitCode, 1);
+      EXPECT_EQ(ReadAll(folder / "MISC" / "POSTERS.MSG"), "old");
+      EXPECT_EQ(std::distance(fs::directory_iterator(folder / "MISC"), {}), 1);
+    }
+  }
+}
+
+TEST(RunLock, AUsersDatPipeOfFewerThanTwoRecordsIsRefused) {
+  for (const std::size_t records : {0, 1, 2}) {
+    SCOPED_TRACE(records);
+    TempFolder folder;
+    WriteBoard(folder.Path(), OneBulletin(), Users);
+    WriteAll(folder / "MISC" / "POSTERS.MSG", "old");
+    const fs::path usersDat = folder / "DATA" / "USERS.DAT";
+    const std::string bytes = ReadAll(usersDat).substr(0, records * 1567);
+    fs::remove(usersDat);
+    ASSERT_EQ(::mkfifo(usersDat.c_str(), 0600), 0);
+    std::thread writer([&] { WriteAll(usersDat, bytes); });
+    const RunResult run = RunIn(folder.Path(), RankoraBinary(), {});
+    writer.join();
+    if (records == 2) {
+      // Both records the board keeps and no user: a run, with "<Nobody>" lists.
+      EXPECT_EQ(run.ExitCode, 0) << run.Out << run.Err;
+      EXPECT_NE(ReadAll(folder / "MISC" / "POSTERS.MSG").find("<Nobody>"), std::string::npos);
+      continue;
+    }
+    EXPECT_EQ(run.ExitCode, 1);
+    EXPECT_EQ(run.Err, "DATA\\USERS.DAT (host path DATA/USERS.DAT) is too short: it holds " +
+                           std::to_string(bytes.size()) +
+                           " bytes, less than the two records of 1567 bytes that every board "
+                           "keeps.\n");
+    EXPECT_EQ(ReadAll(folder / "MISC" / "POSTERS.MSG"), "old");
+  }
 }

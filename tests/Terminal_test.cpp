@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include "testing/LockHolder.h"
 #include "tests/Fixtures.h"
 
 namespace fs = std::filesystem;
@@ -196,6 +197,15 @@ void FinishBulletinOneAsTop(Tmux& tmux) {
   tmux.Keys("top");
   tmux.Key("Enter");
   ASSERT_TRUE(tmux.WaitFor(8, "[1]  Yes   ABC-/---   TOP         H    N/A"));
+}
+
+/// config as the dialog of bulletin 1 ended by FinishBulletinOneAsTop leaves it.
+ConfigRecord WithBulletinOneAsTop(ConfigRecord config) {
+  config.Active[0] = 1;
+  config.Contents[0] = (1 << 1) | (1 << 2) | (1 << 3);
+  config.BulletinFilename[0].Assign("TOP");
+  config.BinFilename[0].Assign("N/A");
+  return config;
 }
 
 }  // namespace
@@ -524,10 +534,52 @@ TEST(Terminal, CtrlZStopsTheEditorAndFgBringsTheDialogBack) {
   tmux.Keys("q");
   ASSERT_TRUE(WaitUntil([&] { return tmux.Format("#{alternate_on}") == "0"; }));
 
-  config.Active[0] = 1;
-  config.Contents[0] = (1 << 1) | (1 << 2) | (1 << 3);
-  config.BulletinFilename[0].Assign("TOP");
-  config.BinFilename[0].Assign("N/A");
-  const std::string saved = ConfigFileBytes(config);
+  const std::string saved = ConfigFileBytes(WithBulletinOneAsTop(config));
   EXPECT_TRUE(WaitUntil([&] { return ReadAll(folder / "RANKORA.CFG") == saved; }));
+}
+
+TEST(Terminal, QWhileARunHoldsTheLockWaitsOnScreenAndEscKeepsTheEdits) {
+  if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
+  TempFolder folder;
+  const ConfigRecord config = FixtureConfig();
+  const std::string before = ConfigFileBytes(config);
+  WriteAll(folder / "RANKORA.CFG", before);
+  LockHolder run((folder / "RANKORA.CFG").string(), 120);
+  ASSERT_GT(run.Pid, 0);
+  Tmux tmux(folder.Path(), Quote(RankoraBinary()) + " /C");
+  ASSERT_TRUE(tmux.WaitFor(20, "Enter your choice"));
+  tmux.Keys("1y");
+  ASSERT_TRUE(tmux.WaitFor(3, "What Sub-Bulletins"));
+  tmux.Keys("ab");
+  ASSERT_NO_FATAL_FAILURE(FinishBulletinOneAsTop(tmux));
+
+  const std::vector<std::string> waiting = {
+      "Waiting for a run of Rankora to finish before saving...",
+      "RANKORA.CFG is locked by process " + std::to_string(run.Pid) + " (",
+      "Esc: back to the menu (the changes are kept)"};
+  tmux.Keys("q");
+  ASSERT_TRUE(tmux.WaitFor(22, waiting[0]));
+  // Longer than a run would wait for the lock: the editor does not give up.
+  std::this_thread::sleep_for(std::chrono::seconds(2));
+  std::vector<std::string> screen = tmux.Screen();
+  EXPECT_EQ(screen[21], waiting[0]);
+  EXPECT_EQ(screen[22].rfind(waiting[1], 0), 0u) << screen[22];
+  EXPECT_EQ(screen[23], waiting[2]);
+  EXPECT_EQ(screen[19], "Enter your choice \u00BB Q");
+  EXPECT_EQ(ReadAll(folder / "RANKORA.CFG"), before);
+
+  tmux.Key("Escape");
+  ASSERT_TRUE(WaitUntil([&] { return tmux.Screen()[21].empty(); }));
+  screen = tmux.Screen();
+  EXPECT_EQ(screen[7], "[1]  Yes   ABC-/---   TOP         H    N/A");
+  EXPECT_EQ(screen[19], "Enter your choice \u00BB");
+  EXPECT_EQ(screen[22], "");
+  EXPECT_EQ(ReadAll(folder / "RANKORA.CFG"), before);
+
+  // Q again: it waits again, and saves once the run is over.
+  tmux.Keys("q");
+  ASSERT_TRUE(tmux.WaitFor(22, waiting[0]));
+  run.Release();
+  EXPECT_EQ(tmux.ExitCode(), 0);
+  EXPECT_EQ(ReadAll(folder / "RANKORA.CFG"), ConfigFileBytes(WithBulletinOneAsTop(config)));
 }

@@ -34,6 +34,10 @@ passed() {
 case="sample board"
 diff -r "$work/board-linux" "$work/board-windows" >/dev/null || fail "the two tools made different boards"
 
+# Temporary files a killed save or run leaves (a run removes those of the settings and the
+# bulletins, a save those of the settings), and files of other names that stay.
+leftovers=".RANKORA.CFG.tmp1A2B3C .RANKORA.XY.tmp7 .RANKORA.CFG.old MISC/.TOPUL.MSG.tmp00AB12"
+leftovers+=" MISC/.TOPUL.ANS.tmp2 MISC/.TOPUL.MSG.old MISC/.OTHER.MSG.tmp1"
 # name | what is done to the board first | parameter | keys on standard input
 cases=(
   "generation|:||"
@@ -50,6 +54,9 @@ cases=(
   "first run without RANKORA.CFG|rm RANKORA.CFG|/X|q"
   "editor: RANKORA.CFG a link into another folder|mkdir keep; mv RANKORA.CFG keep; ln -s keep/RANKORA.CFG RANKORA.CFG|/C|2nq"
   "a bulletin that is a link|run_once; mkdir pub; mv MISC/TOPUL.MSG pub; ln -s ../pub/TOPUL.MSG MISC/TOPUL.MSG||"
+  "two bulletins written to one file|edit '2yb\\rhtopul\\rq'||"
+  "leftovers of killed saves and runs|touch $leftovers||"
+  "editor: leftovers of a killed save|touch $leftovers|/C|q"
 )
 
 # An account as both builds must give it: the settings folder each was run in as <folder>, the
@@ -68,6 +75,8 @@ links() { (cd "$1" && find . -type l -printf '%p -> %l\n' | sort); }
 
 # Setups.
 run_once() { "${run[@]}" >/dev/null 2>&1 </dev/null || true; }
+# The editor of the side, given keys.
+edit() { printf '%b' "$1" | "${run[@]}" /C >/dev/null 2>&1 || true; }
 # RENEGADE.DAT with its bulletin folder (offset 41, a short string) set to the given name.
 put_bulletin_folder() {
   { printf "\\x$(printf '%02x' "${#1}")"; printf '%s' "$1"; } |

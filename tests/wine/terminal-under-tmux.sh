@@ -3,8 +3,9 @@
 # against the Linux build in the same terminal: the editor's main menu stands in the same cells,
 # bulletin 2 switched off and Q save the same RANKORA.CFG, and Ctrl-C ends the editor with exit
 # code 130 saving nothing; a generation run and a refusal leave the same screen; Ctrl-C in a
-# long generation run ends it with 130, and a second run that waited for its lock then writes the
-# bulletins.
+# long generation run ends it with 130, the editor's Q waits for that run on screen, a second run
+# that waited for its lock while its USERS.DAT was cut is refused, and a third one then writes
+# the bulletins.
 #   terminal-under-tmux.sh WINE_RUNNER WINDOWS_BUILD LINUX_BUILD
 # Exit code 77 (skipped) without tmux or without the Linux build.
 set -euo pipefail
@@ -110,15 +111,24 @@ for side in linux windows; do
   [ "$code" = 0 ] || fail "the generation run ended with exit code $code, not 0"
 
   # Ctrl-C while a long run reads its users: a sparse USERS.DAT of 8 million records (12 GB that
-  # take no room on the disk) keeps it reading for seconds. A second run started meanwhile waits
-  # for the first one's lock on RANKORA.CFG, and goes on once Ctrl-C has ended the first.
+  # take no room on the disk) keeps it reading for seconds. A second run and the editor's Q,
+  # started meanwhile, wait for the first one's lock on RANKORA.CFG until Ctrl-C has ended it.
   folder="$work/$side-generation-interrupt"
   cp -r "$work/board" "$folder"
   size="$(stat -c %s "$folder/DATA/USERS.DAT")"
   truncate -s $((1567 * 8000000)) "$folder/DATA/USERS.DAT"
-  start "$side-generation-interrupt" "$folder" "${program[@]}"
+  # One thread reads it, so that it is still reading when the editor below has waited for it.
+  prelude="RANKORA_SCAN_THREADS=1" start "$side-generation-interrupt" "$folder" "${program[@]}"
   if wait_for "$side-generation-interrupt" "Processing Please Wait"; then
     start "$side-generation-waiting" "$folder" "${program[@]}"
+    # Q in the editor meanwhile says that it waits for the run, and saves once Ctrl-C has ended
+    # it. (Esc, which ends the wait, is not tried here: wine's console in a terminal holds a lone
+    # Esc back as the start of a sequence.)
+    start "$side-editor-waiting" "$folder" "${program[@]}" /C
+    if wait_for "$side-editor-waiting" "Enter your choice"; then
+      keys "$side-editor-waiting" q
+      wait_for "$side-editor-waiting" "Waiting for a run of Rankora to finish" || true
+    fi
     sleep 1.5
     # It waits before it draws anything.
     screen "$side-generation-waiting" | grep -q "Processing Please Wait" &&
@@ -127,12 +137,20 @@ for side in linux windows; do
   fi
   code="$(wait_exit "$side-generation-interrupt")"
   [ "$code" = 130 ] || fail "Ctrl-C in a generation run ended with exit code $code, not 130"
-  # The waiting run reads the users of the sample board alone.
+  # USERS.DAT is cut back to the sample board's while the second run waits, with the file open:
+  # it is refused and writes nothing. A third run then takes the lock that Ctrl-C let go of.
   truncate -s "$size" "$folder/DATA/USERS.DAT"
+  code="$(wait_exit "$side-editor-waiting")"
+  [ "$code" = 0 ] || fail "the editor that waited for the run ended with exit code $code, not 0"
   code="$(wait_exit "$side-generation-waiting")"
-  [ "$code" = 0 ] || fail "the run that waited ended with exit code $code, not 0"
+  [ "$code" = 1 ] || fail "the run whose USERS.DAT was cut ended with exit code $code, not 1"
+  wait_for "$side-generation-waiting" "USERS.DAT changed while it was read" || true
+  [ -z "$(ls -A "$folder/MISC")" ] || fail "the refused run wrote $(ls -A "$folder/MISC")"
+  start "$side-generation-after" "$folder" "${program[@]}"
+  code="$(wait_exit "$side-generation-after")"
+  [ "$code" = 0 ] || fail "the third run ended with exit code $code, not 0"
   # Seven bulletins, each a .MSG, a .ANS and a .ASC.
-  [ "$(ls "$folder/MISC" | wc -l)" = 21 ] || fail "the run that waited wrote $(ls "$folder/MISC")"
+  [ "$(ls "$folder/MISC" | wc -l)" = 21 ] || fail "the third run wrote $(ls "$folder/MISC")"
 
   # A refusal: the message at the cursor, after what the terminal showed, and nothing cleared.
   folder="$work/$side-refusal"
@@ -158,5 +176,5 @@ if [ "${refused[linux]-}" != "${refused[windows]-}" ]; then
   diff <(echo "${refused[linux]-}") <(echo "${refused[windows]-}") || true
 fi
 [ "$failures" = 0 ] &&
-  echo "ok: same main menu, same RANKORA.CFG after Q, same screen after a run and a refusal, Ctrl-C 130 in the editor and in a run, saving nothing, the run lock"
+  echo "ok: same main menu, same RANKORA.CFG after Q, same screen after a run and a refusal, Ctrl-C 130 in the editor and in a run, saving nothing, the run lock, the editor waiting for a run, a USERS.DAT cut while a run waits"
 exit $((failures > 0))
