@@ -5,6 +5,7 @@
 
 #include "app/Generation.h"
 #include "app/Refusal.h"
+#include "app/SettingsCheck.h"
 #include "app/Usage.h"
 #include "data/ConfigFile.h"
 #include "editor/ConfigEditor.h"
@@ -28,20 +29,39 @@ bool AsksForEditor(std::string_view parameter) {
 
 bool AsksForVersion(std::string_view parameter) { return parameter == VersionOption; }
 bool AsksForHelp(std::string_view parameter) { return parameter == HelpOption; }
+bool AsksForCheck(std::string_view parameter) { return parameter == CheckOption; }
 
 int RunEditor(RunContext& run) {
   EditorResult result = RunConfigEditor(run.Con, run.Config, run.Files);
   run.FinalMessage = std::move(result.Message);
+  // Once saved, a look at what the night will find: on the terminal once it is given back.
+  if (result.ExitCode == ExitOk) run.ClosingText = CheckSavedSettings(run.Files, run.Config);
   return result.ExitCode;
 }
 
-int Inform(RunContext& run, std::string_view text) {
+int Inform(RunContext& run, std::string_view text, int exitCode = ExitOk) {
   for (std::size_t start = 0; start <= text.size();) {
     const std::size_t end = std::min(text.find('\n', start), text.size());
     run.Con.WriteLine(text.substr(start, end - start));
     start = end + 1;
   }
-  return ExitOk;
+  return exitCode;
+}
+
+std::string NoConfigMessage(RunContext& run) {
+  return std::string(ConfigFileName) + " not found in " + run.Files.CurrentFolderPath() +
+         ": run 'rankora /C' in the board's settings folder first";
+}
+
+// Loads RANKORA.CFG itself, since a missing one is no first run here: the check writes nothing
+// at all. Each problem with the file is one line.
+int CheckSettingsMode(RunContext& run) {
+  const LoadResult load = LoadConfig(run.Files, run.Config);
+  if (load.Status == LoadStatus::NotFound) return Inform(run, NoConfigMessage(run), ExitRefused);
+  if (!load.Ok()) return Inform(run, load.Message, ExitRefused);
+  std::string report;
+  const int exitCode = CheckSettings(run, report);
+  return Inform(run, report, exitCode);
 }
 
 int ShowVersion(RunContext& run) { return Inform(run, VersionText); }
@@ -49,10 +69,11 @@ int ShowHelp(RunContext& run) { return Inform(run, UsageText); }
 int RefuseOption(RunContext& run) { return Refuse(run, UnknownOptionMessage); }
 
 // One row per mode, tried in order. Another mode is one more row above the last.
-constexpr std::array<RunModeRow, 5> ModeTable{{
+constexpr std::array<RunModeRow, 6> ModeTable{{
     // name       asked for by          config  unattended  run
     {"version",    AsksForVersion,       false,  false,      ShowVersion},
     {"help",       AsksForHelp,          false,  false,      ShowHelp},
+    {"check",      AsksForCheck,         false,  false,      CheckSettingsMode},
     {"editor",     AsksForEditor,        true,   false,      RunEditor},
     {"refused",    HoldsSwitchCharacter, true,   false,      RefuseOption},
     {"generation", nullptr,              true,   true,       RunGeneration},
@@ -78,9 +99,7 @@ int RunProgram(RunContext& run, const std::vector<std::string>& parameters) {
       return mode.Run(run);
     case LoadStatus::NotFound: {
       if (mode.RunsUnattended && !run.Con.Backend().ReadsFromTerminal()) {
-        return Refuse(run, std::string(ConfigFileName) + " not found in " +
-                               run.Files.CurrentFolderPath() +
-                               ": run 'rankora /C' in the board's settings folder first");
+        return Refuse(run, NoConfigMessage(run));
       }
       // A first run: the defaults are on disk before the editor's first screen, whatever the
       // command line says.

@@ -16,7 +16,7 @@ struct RunModeRow {
   /// order, and the last row, with no matcher, takes every parameter the others leave.
   bool (*Matches)(std::string_view firstParameter);
   /// Loaded before Run; a missing file is a first run: the defaults are written and the editor
-  /// opens instead. Without it the mode neither reads nor creates a file.
+  /// opens instead. Without it the mode never creates the file, and reads it only itself.
   bool NeedsConfig;
   /// A mode that a nightly event runs: without RANKORA.CFG and without a terminal it is refused,
   /// since nobody is there to answer the editor.
@@ -24,7 +24,8 @@ struct RunModeRow {
   int (*Run)(RunContext& run);
 };
 
-/// The row the first parameter asks for: exactly "--version" or "--help" asks for that text;
+/// The row the first parameter asks for: exactly "--version" or "--help" asks for that text,
+/// exactly "--check" for the settings check;
 /// otherwise its second character, upper-cased, 'C', 'H' or '?' opens the editor, a '/' or '-'
 /// anywhere is refused, and anything else (nothing included) is a generation run.
 const RunModeRow& ChooseMode(std::string_view firstParameter);

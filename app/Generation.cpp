@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "app/Refusal.h"
+#include "app/RunWarnings.h"
 #include "app/StartupScreen.h"
 #include "data/BoardSummary.h"
 #include "data/ConfigFile.h"
@@ -15,7 +16,6 @@
 #include "gen/BulletinFile.h"
 #include "gen/Composition.h"
 #include "gen/DisplayFiles.h"
-#include "gen/PageFit.h"
 #include "gen/ParallelTopLists.h"
 #include "platform/AsciiCase.h"
 
@@ -75,10 +75,8 @@ void Warn(RunContext& run, RunReport& report, const std::string& line) {
   Note(run, report, line, true);
 }
 
-std::string BulletinLabel(int b) { return "Bulletin " + std::to_string(b); }
-
-std::string DosNameOf(const RunContext& run, int b) {
-  return BulletinDosName(run.Bbs.BulletinDir.View(), run.Config.BulletinFilename[b - 1].View());
+void WarnAll(RunContext& run, RunReport& report, const WarningLines& lines) {
+  for (const std::string& line : lines) Warn(run, report, line);
 }
 
 /// The files of a bulletin, in the order they are replaced: the ".MSG", then the display files.
@@ -118,7 +116,8 @@ bool MakeBulletin(RunContext& run, ResolvedFolder& folder, BulletinJob& job, Bul
     }
   }
   ComposeBulletin(b, config, run.SubPages, run.Background, run.OutputPage);
-  return PrepareBulletinFile(run.Files, folder, run.OutputPage, DosNameOf(run, b), hostPath, text,
+  return PrepareBulletinFile(run.Files, folder, run.OutputPage,
+                             BulletinFileDosName(run.Bbs, config, b), hostPath, text,
                              job.Unmade);
 }
 
@@ -181,26 +180,9 @@ void ReportBulletin(RunContext& run, const BulletinJob& job, std::span<const Rep
     }
   }
   // Written all the same: what fits is what the sysop set up, the rest is reported.
-  Misfits misfits;
-  const int count = FindMisfits(run.Config, b, misfits);
-  for (int i = 0; i < count; ++i) {
-    const Misfit& misfit = misfits[static_cast<std::size_t>(i)];
-    Warn(run, report,
-         BulletinLabel(b) + " warning: sub-bulletin " + misfit.Letter + " " + misfit.Reason);
-  }
-}
-
-/// A bulletin folder stored without its trailing backslash runs into the file names
-/// ("C:\RG\MISC" gives "C:\RG\MISCTOPUL.MSG"). That is how the board's files read, so it stays;
-/// the sysop is told once, with the first name so made.
-void WarnOfFolderWithoutSeparator(RunContext& run, RunReport& report, int b) {
-  const std::string_view folder = run.Bbs.BulletinDir.View();
-  if (folder.empty()) return;
-  const char last = folder.back();
-  if (last == '\\' || last == '/' || last == ':') return;
-  Warn(run, report, BulletinLabel(b) + " warning: the file name made is " + DosNameOf(run, b));
-  Warn(run, report,
-       "  end the bulletin folder in RENEGADE.DAT with \\: " + std::string(folder) + "\\");
+  WarningLines warnings;
+  AddFitWarnings(run.Config, b, warnings);
+  WarnAll(run, report, warnings);
 }
 
 /// Removes what killed runs left of the seven bulletins' files, those not written this time
@@ -284,7 +266,12 @@ void MakeBulletins(RunContext& run, RunReport& report, const std::string& date) 
   run.Files.ReplaceFiles(std::span(files.data(), static_cast<std::size_t>(made)));
   for (int i = 0; i < active; ++i) {
     ReportBulletin(run, jobs[static_cast<std::size_t>(i)], files, report);
-    if (i == 0) WarnOfFolderWithoutSeparator(run, report, jobs[0].Number);
+    if (i == 0) {
+      // Once a run, with the first name so made.
+      WarningLines warnings;
+      AddFolderWarnings(run.Bbs, run.Config, jobs[0].Number, warnings);
+      WarnAll(run, report, warnings);
+    }
     WarnOfSharedFile(run, report, std::span(jobs.data(), static_cast<std::size_t>(i + 1)), files);
   }
   if (active == 0) Warn(run, report, std::string(NoActiveBulletinMessage));
@@ -351,28 +338,29 @@ std::string PlainAccountHeader(std::time_t now, const std::string& settingsFolde
   return "Rankora v" RANKORA_VERSION ", " + std::string(when) + ", settings in " + settingsFolder;
 }
 
+LoadResult RankUsers(RunContext& run, UserFile& users) {
+  const std::int64_t userFileSize = users.SizeAtOpen();
+  const UserLayout& layout = UserLayoutFor(run.Bbs.Generation);
+  // A file of unknown size (a pipe) is read in sequence whatever a test asks.
+  const int workers = run.ScanWorkers > 0 && userFileSize >= 0
+                          ? run.ScanWorkers
+                          : ScanWorkersFor(userFileSize, std::thread::hardware_concurrency());
+  const LoadResult scan =
+      workers == 1 ? BuildTopLists(users, run.Config, run.Lists, layout)
+                   : BuildTopListsInParallel(users, run.Config, run.Lists, layout, workers);
+  return scan.Ok() ? CheckUserFileScan(run.Files, users) : scan;
+}
+
 int RunGeneration(RunContext& run) {
   FileSystem& files = run.Files;
   const ConfigRecord& config = run.Config;
 
-  // RENEGADE.DAT: a name that leads to no file that opens is the classic refusal; the detail
-  // line says where the program looked. A file that opens but is cut short says only why.
-  const LoadResult renegade =
-      config.RenegadePath.Length == 0
-          ? LoadResult::Failed(
-                LoadStatus::NotFound,
-                "No RENEGADE.DAT path is set: run 'RANKORA /C' and enter it in the global setup.")
-          : ReadRenegadeDat(files, config.RenegadePath.View(), run.Bbs);
-  switch (renegade.Status) {
-    case LoadStatus::Ok:
-      break;
-    case LoadStatus::NotFound:
-    case LoadStatus::Unreadable:
-      Refuse(run, RenegadeNotFoundMessage);
-      run.Con.WriteLine(renegade.Message);
-      return ExitRefused;
-    case LoadStatus::Damaged:
-      return Refuse(run, renegade.Message);
+  const LoadResult renegade = ReadConfiguredRenegadeDat(files, config, run.Bbs);
+  if (!renegade.Ok()) {
+    const WarningLines refusal = RenegadeDatRefusal(renegade);
+    Refuse(run, refusal.front());
+    for (std::size_t i = 1; i < refusal.size(); ++i) run.Con.WriteLine(refusal[i]);
+    return ExitRefused;
   }
   // USERS.DAT is opened before anything is drawn: without it every list would be "<Nobody>",
   // and writing such bulletins would destroy the sysop's good ones.
@@ -395,15 +383,7 @@ int RunGeneration(RunContext& run) {
   LogLine(run, BoardSummary(run.Bbs, userFileSize));
 
   RunReport report;
-  const UserLayout& layout = UserLayoutFor(run.Bbs.Generation);
-  // A file of unknown size (a pipe) is read in sequence whatever a test asks.
-  const int workers = run.ScanWorkers > 0 && userFileSize >= 0
-                          ? run.ScanWorkers
-                          : ScanWorkersFor(userFileSize, std::thread::hardware_concurrency());
-  const LoadResult scan =
-      workers == 1 ? BuildTopLists(*users, config, run.Lists, layout)
-                   : BuildTopListsInParallel(*users, config, run.Lists, layout, workers);
-  const LoadResult read = scan.Ok() ? CheckUserFileScan(files, *users) : scan;
+  const LoadResult read = RankUsers(run, *users);
   users.reset();
   if (read.Status == LoadStatus::Damaged) {
     // Refused as a file too short at the open is, though the screen is up by now: the reason

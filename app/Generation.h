@@ -8,12 +8,8 @@
 #include <string_view>
 
 #include "app/RunContext.h"
-
-inline constexpr std::string_view RenegadeNotFoundMessage =
-    "Oops... trouble finding your RENEGADE.DAT !!";
-
-inline constexpr std::string_view NoActiveBulletinMessage =
-    "No bulletin is active: run 'rankora /C' to set one up.";
+#include "app/RunWarnings.h"
+#include "data/UsersDat.h"
 
 /// The last line of a run's screen when the failures and warnings do not all fit below the
 /// completion line: how many more there are, and the command that lists them all.
@@ -22,6 +18,11 @@ std::string MoreLinesText(int more);
 /// The first line of the plain account: the version, the local date and time of now, and the
 /// settings folder.
 std::string PlainAccountHeader(std::time_t now, const std::string& settingsFolder);
+
+/// Fills run.Lists from the open USERS.DAT, on as many threads as its size calls for. Unreadable
+/// when a read fails part way; Damaged when the file changed while it was read, or held fewer
+/// than two whole records (CheckUserFileScan).
+LoadResult RankUsers(RunContext& run, UserFile& users);
 
 /// Returns the exit code: ExitOk, ExitRefused (RENEGADE.DAT or USERS.DAT unusable) or ExitRunFailed.
 int RunGeneration(RunContext& run);

@@ -38,6 +38,8 @@ struct RunContext {
   std::array<std::string, BulletinCount * 2> DisplayTexts{};
   /// A line to show once the terminal is restored (a save that failed in the editor).
   std::string FinalMessage;
+  /// Lines for standard output once the terminal is given back: the check after a save.
+  std::string ClosingText;
   /// Threads that rank the users; 0 chooses them from the size of USERS.DAT and the machine.
   /// Only tests and benchmarks set it, to compare runs on any number of threads.
   int ScanWorkers = 0;

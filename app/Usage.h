@@ -7,6 +7,7 @@
 
 inline constexpr std::string_view VersionOption = "--version";
 inline constexpr std::string_view HelpOption = "--help";
+inline constexpr std::string_view CheckOption = "--check";
 
 /// "rankora <version>", the version being the project's.
 inline constexpr std::string_view VersionText = "rankora " RANKORA_VERSION;

@@ -37,6 +37,7 @@ int main(int argc, char** argv) {
   }
   con.Flush();
   backend->Finish();
+  if (!run.ClosingText.empty()) backend->WritePlain(run.ClosingText);
   if (!run.FinalMessage.empty()) {
     std::fprintf(stderr, "%s\n", run.FinalMessage.c_str());
   }

@@ -135,14 +135,18 @@ void Console::EraseLastEcho() {
   WriteText("\b \b");
 }
 
-std::string Console::ReadEditedLine(bool skipEmptyLines) {
+void Console::EraseEchoes(std::size_t count) {
+  for (; count > 0; --count) EraseLastEcho();
+}
+
+std::string Console::ReadEditedLine(bool skipEmptyLines, std::size_t maxLength) {
   std::string text;
   for (;;) {
     const int key = ReadKey();
     if (key == Cr) {
-      WriteText("\r\n");
-      if (skipEmptyLines && text.empty()) continue;  // reading goes on on the new row
-      return text;
+      if (!text.empty() || !skipEmptyLines) return text;
+      WriteText("\r\n");  // reading goes on on the new row
+      continue;
     }
     if (key == Bs || key == Del) {
       if (!text.empty()) {
@@ -152,23 +156,43 @@ std::string Console::ReadEditedLine(bool skipEmptyLines) {
       continue;
     }
     if (key == Esc) {
-      while (!text.empty()) {
-        text.pop_back();
-        EraseLastEcho();
-      }
+      EraseEchoes(text.size());
+      text.clear();
       continue;
     }
     if (key < 0 || key > 255 || key < ' ') continue;  // KeyNoCharacter, other control keys
+    if (text.size() >= maxLength) {
+      Beep();
+      continue;
+    }
     const char ch = static_cast<char>(key);
     text.push_back(ch);
     WriteText(std::string_view(&ch, 1));
   }
 }
 
-std::string Console::ReadLine() { return ReadEditedLine(false); }
+std::string Console::ReadLine(std::size_t maxLength, std::string_view whenEmpty) {
+  std::string text = ReadEditedLine(false, maxLength);
+  if (text.empty()) {
+    text = whenEmpty;
+    WriteText(text);
+  }
+  WriteText("\r\n");
+  return text;
+}
 
-std::int32_t Console::ReadNumber(bool* isNumber) {
-  return ParseNumber(ReadEditedLine(true), isNumber);
+std::int32_t Console::ReadNumber(std::int32_t low, std::int32_t high) {
+  for (;;) {
+    const std::string text = ReadEditedLine(true, NoLengthLimit);
+    bool isNumber = false;
+    const std::int32_t value = ParseNumber(text, &isNumber);
+    if (isNumber && value >= low && value <= high) {
+      WriteText("\r\n");
+      return value;
+    }
+    Beep();
+    EraseEchoes(text.size());
+  }
 }
 
 std::int32_t ParseNumber(std::string_view line, bool* isNumber) {

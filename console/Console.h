@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <string_view>
 
@@ -35,13 +36,18 @@ class Console {
   /// KeyEndOfInput (not thrown) when input has ended, for a caller that waits for something else
   /// and takes a key only to stop waiting.
   int ReadKeyWithin(int milliseconds);
-  /// Edited line input with echo; Enter is echoed as CR LF and not returned.
-  std::string ReadLine();
-  /// Like ReadLine, but an empty line does not end it; returns the number of the first word
-  /// (optional sign, decimal or "$" hexadecimal), 0 when it is not a number or does not fit
-  /// 32 bits signed. Callers storing into a byte keep the low 8 bits. *isNumber (when given)
-  /// tells whether the word was a number, so a caller can beep at one that was not.
-  std::int32_t ReadNumber(bool* isNumber = nullptr);
+  static constexpr std::size_t NoLengthLimit = std::numeric_limits<std::size_t>::max();
+
+  /// Edited line input with echo; Enter is echoed as CR LF and not returned. The line takes at
+  /// most maxLength characters: a further key beeps and is not echoed. Enter on an empty line
+  /// gives whenEmpty, echoed where the answer would have stood.
+  std::string ReadLine(std::size_t maxLength = NoLengthLimit, std::string_view whenEmpty = {});
+  /// Like ReadLine, but an empty line does not end it (reading goes on on the next row), and
+  /// the answer is the number of its first word (optional sign, decimal or "$" hexadecimal).
+  /// A first word that is not a number, or whose number lies outside low..high, is refused:
+  /// a beep, the typed text erased, and reading goes on where the answer started.
+  std::int32_t ReadNumber(std::int32_t low = std::numeric_limits<std::int32_t>::min(),
+                          std::int32_t high = std::numeric_limits<std::int32_t>::max());
   /// Replaces every cell; cursor and TextAttribute unchanged.
   void ShowScreenImage(const ScreenPage& page);
   void Beep();
@@ -61,9 +67,10 @@ class Console {
   void ScrollUp();
   /// Takes back the echo of the last typed character, also across a wrap to the next row.
   void EraseLastEcho();
-  /// ReadLine and ReadNumber: with skipEmptyLines an Enter on a line of nothing but blanks
-  /// moves to the next row and reading goes on.
-  std::string ReadEditedLine(bool skipEmptyLines);
+  /// ReadLine and ReadNumber: the text typed up to Enter, whose echo is left to the caller.
+  /// With skipEmptyLines an Enter on an empty line moves to the next row and reading goes on.
+  std::string ReadEditedLine(bool skipEmptyLines, std::size_t maxLength);
+  void EraseEchoes(std::size_t count);
 
   ConsoleBackend& Backend_;
   ScreenPage Screen_{};

@@ -42,6 +42,9 @@ class ConsoleBackend {
   /// The lines of the plain account that report a problem (standard error), so that they reach
   /// the sysop even when the rest of the account is thrown away.
   virtual void WritePlainError(std::string_view bytes) { WritePlain(bytes); }
+  /// A line to write on standard output when Ctrl-C, read as a key, has ended the program and
+  /// the terminal is given back, so the user is told what became of the work.
+  virtual void SetInterruptNote(std::string_view line) { static_cast<void>(line); }
   /// False when keys come from a pipe or a file (a scheduled event), not from a terminal.
   virtual bool ReadsFromTerminal() const { return true; }
 };

@@ -275,6 +275,54 @@ TEST(ConsoleReadLine, BackspaceTakesBackAnEchoThatWrapped) {
   EXPECT_EQ(t.Con.CursorRow(), 2);
 }
 
+TEST(ConsoleReadLine, StopsAtItsWidth) {
+  struct WidthCase {
+    const char* Keys;
+    std::size_t Width;
+    std::string Expect;
+    int Beeps;
+  };
+  const std::vector<WidthCase> cases = {
+      {"abc\r", 3, "abc", 0},
+      {"abcde\r", 3, "abc", 2},
+      {"abcd\bd\r", 3, "abd", 1},  // room again once a character is taken back
+      {"abcd\x1b" "xy\r", 3, "xy", 1},
+      {"abcdefghij\r", Console::NoLengthLimit, "abcdefghij", 0},
+  };
+  for (const WidthCase& c : cases) {
+    FullScreenConsole t(c.Keys);
+    t.Con.WriteText("> ");
+    EXPECT_EQ(t.Con.ReadLine(c.Width), c.Expect) << c.Keys;
+    EXPECT_EQ(RowTrimmed(t.Con.Screen(), 1), "> " + c.Expect) << c.Keys;
+    EXPECT_EQ(t.Backend.BeepCount, c.Beeps) << c.Keys;
+  }
+}
+
+TEST(ConsoleReadLine, AnEmptyLineGivesWhatStandsForIt) {
+  struct EmptyCase {
+    const char* Keys;
+    std::string Expect;
+    std::string Row1;
+  };
+  const std::vector<EmptyCase> cases = {
+      {"\r", "KEPT", "> KEPT"},
+      {"ab\b\b\r", "KEPT", "> KEPT"},
+      {"x\r", "x", "> x"},
+  };
+  for (const EmptyCase& c : cases) {
+    FullScreenConsole t(c.Keys);
+    t.Con.WriteText("> ");
+    t.Con.TextAttribute = 3;
+    EXPECT_EQ(t.Con.ReadLine(Console::NoLengthLimit, "KEPT"), c.Expect) << c.Keys;
+    EXPECT_EQ(RowTrimmed(t.Con.Screen(), 1), c.Row1) << c.Keys;
+    EXPECT_EQ(RowAttributes(t.Con.Screen(), 1, 3, 2 + static_cast<int>(c.Expect.size())),
+              std::vector<int>(c.Expect.size(), 3))
+        << c.Keys;
+    EXPECT_EQ(t.Con.CursorColumn(), 1) << c.Keys;
+    EXPECT_EQ(t.Con.CursorRow(), 2) << c.Keys;
+  }
+}
+
 TEST(ConsoleReadLine, EndOfInputThrows) {
   FullScreenConsole t("ab");
   EXPECT_THROW(t.Con.ReadLine(), InputEnded);
@@ -288,42 +336,86 @@ TEST(ConsoleReadLine, EchoesAsPlainTextBeforeFullScreen) {
 }
 
 struct NumberCase {
-  std::string Keys;
+  std::string Line;
   std::int32_t Expect;
   bool IsNumber;
 };
 
-TEST(ConsoleReadNumber, ParsesTheFirstWord) {
+TEST(ParseNumber, TakesTheFirstWord) {
   const std::vector<NumberCase> cases = {
-      {"300\r", 300, true},
-      {"-1\r", -1, true},
-      {"+5\r", 5, true},
-      {"$1F\r", 31, true},
-      {"$1f\r", 31, true},
-      {"12 abc\r", 12, true},
-      {"  42\r", 42, true},
-      {"  \r", 0, false},  // blanks are not an empty line: the answer ends, as no number
-      {"2147483647\r", 2147483647, true},
-      {"-2147483648\r", -2147483647 - 1, true},
-      {"$7FFFFFFF\r", 2147483647, true},
-      {"abc\r", 0, false},
-      {"12abc\r", 0, false},
-      {"$\r", 0, false},
-      {"-\r", 0, false},
-      {"$G\r", 0, false},
-      {"-$1F\r", 0, false},
-      {"2147483648\r", 0, false},
-      {"99999999999\r", 0, false},
-      {"-99999999999999999999999\r", 0, false},
-      {"$80000000\r", 0, false},
-      {"1x\b\r", 1, true},
+      {"300", 300, true},
+      {"-1", -1, true},
+      {"+5", 5, true},
+      {"$1F", 31, true},
+      {"$1f", 31, true},
+      {"12 abc", 12, true},
+      {"12 99", 12, true},
+      {"  42", 42, true},
+      {"  ", 0, false},
+      {"2147483647", 2147483647, true},
+      {"-2147483648", -2147483647 - 1, true},
+      {"$7FFFFFFF", 2147483647, true},
+      {"abc", 0, false},
+      {"12abc", 0, false},
+      {"$", 0, false},
+      {"-", 0, false},
+      {"$G", 0, false},
+      {"-$1F", 0, false},
+      {"2147483648", 0, false},
+      {"99999999999", 0, false},
+      {"-99999999999999999999999", 0, false},
+      {"$80000000", 0, false},
   };
   for (const NumberCase& c : cases) {
-    FullScreenConsole t(c.Keys);
     bool isNumber = !c.IsNumber;
-    EXPECT_EQ(t.Con.ReadNumber(&isNumber), c.Expect) << c.Keys;
-    EXPECT_EQ(isNumber, c.IsNumber) << c.Keys;
+    EXPECT_EQ(ParseNumber(c.Line, &isNumber), c.Expect) << c.Line;
+    EXPECT_EQ(isNumber, c.IsNumber) << c.Line;
   }
+}
+
+struct RangeCase {
+  std::string Keys;
+  std::int32_t Low, High;
+  std::int32_t Expect;
+  int Beeps;  ///< answers refused before the one taken
+};
+
+TEST(ConsoleReadNumber, RefusesWhatIsNoNumberOrOutsideTheRange) {
+  const std::vector<RangeCase> cases = {
+      {"5\r", 1, 10, 5, 0},
+      {"1\r", 1, 10, 1, 0},
+      {"10\r", 1, 10, 10, 0},
+      {"0\r7\r", 1, 10, 7, 1},
+      {"11\r7\r", 1, 10, 7, 1},
+      {"-1\r255\r", 0, 255, 255, 1},
+      {"256\r$FF\r", 0, 255, 255, 1},
+      {"+12\r", 0, 255, 12, 0},
+      {"12 99\r", 0, 21, 12, 0},
+      {"abc\r12x\r$\r-\r  \r3\r", 0, 21, 3, 5},
+      {"1x\b\r", 0, 21, 1, 0},
+      {"300\r", -2147483647 - 1, 2147483647, 300, 0},
+      {"abc\r-1\r", -2147483647 - 1, 2147483647, -1, 1},
+  };
+  for (const RangeCase& c : cases) {
+    FullScreenConsole t(c.Keys);
+    EXPECT_EQ(t.Con.ReadNumber(c.Low, c.High), c.Expect) << c.Keys;
+    EXPECT_EQ(t.Backend.BeepCount, c.Beeps) << c.Keys;
+    EXPECT_EQ(t.Backend.KeysLeft(), 0u) << c.Keys;
+  }
+}
+
+TEST(ConsoleReadNumber, ARefusedAnswerIsErasedAndAskedAgainOnTheSameRow) {
+  FullScreenConsole t("300\r");
+  t.Con.WriteText("? ");
+  t.Con.TextAttribute = 3;
+  EXPECT_THROW(t.Con.ReadNumber(0, 255), InputEnded);
+  // Presented before the next key was waited for: the answer gone, the cursor at its start.
+  EXPECT_EQ(t.Backend.BeepCount, 1);
+  EXPECT_EQ(RowText(t.Backend.ScreenAtLastBeep, 1, 1, 5), "? 300");
+  EXPECT_EQ(RowTrimmed(t.Backend.PresentedScreen, 1), "?");
+  EXPECT_EQ(RowTrimmed(t.Backend.PresentedScreen, 2), "");
+  EXPECT_EQ(t.Backend.PresentedColumn, 3);
+  EXPECT_EQ(t.Backend.PresentedRow, 1);
 }
 
 TEST(ConsoleReadNumber, LowEightBitsForAByteSetting) {

@@ -56,6 +56,7 @@ class PosixTerminalBackend final : public ConsoleBackend {
   void Finish() override;
   bool ShowsScreen() const override { return OutputIsTerminal_ && !StartedTooSmall_; }
   bool ReadsFromTerminal() const override { return InputIsTerminal_; }
+  void SetInterruptNote(std::string_view line) override { InterruptNote_ = line; }
 
  private:
   /// Plain text in the terminal's charset; CR, BEL and BS only when toTerminal.
@@ -102,6 +103,7 @@ class PosixTerminalBackend final : public ConsoleBackend {
   bool StopHandled_ = false;  // SIGTSTP goes to NoteSignal; Previous holds what it was
   struct sigaction PreviousStop_ {};
   termios Raw_{};
+  std::string InterruptNote_;
 };
 
 void PosixTerminalBackend::EnterRawMode(bool readingKeys) {
@@ -295,6 +297,7 @@ void PosixTerminalBackend::ReadInput() {
   if (bytes.find(CtrlC) != std::string_view::npos) {
     // Ctrl-C ends the program at once, saving nothing.
     RestoreTerminal();
+    if (!InterruptNote_.empty()) WritePlain(InterruptNote_ + "\n");
     _exit(130);
   }
   // Keys typed in a window too small for the page are dropped; Ctrl-L and Ctrl-Z act at once,

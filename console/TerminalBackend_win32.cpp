@@ -141,6 +141,7 @@ class WindowsConsoleBackend final : public ConsoleBackend {
   void Finish() override;
   bool ShowsScreen() const override { return OutputIsConsole_; }
   bool ReadsFromTerminal() const override { return InputIsConsole_; }
+  void SetInterruptNote(std::string_view line) override { InterruptNote_ = line; }
 
  private:
   HANDLE Drawn() const {
@@ -169,6 +170,7 @@ class WindowsConsoleBackend final : public ConsoleBackend {
   KeyDecoder Decoder_;
   std::vector<int> Pending_;  // keys of one event still to hand out (a held key repeats)
   bool InputEnded_ = false;
+  std::string InterruptNote_;
 };
 
 std::uint8_t WindowsConsoleBackend::StartAttribute() {
@@ -278,6 +280,7 @@ int WindowsConsoleBackend::ReadConsoleKey(DWORD waitMs) {
     if (key == CtrlC) {
       // Ctrl-C ends the program at once, saving nothing.
       RestoreConsole();
+      if (!InterruptNote_.empty()) WritePlain(InterruptNote_ + "\n");
       ExitProcess(ExitInterrupted);
     }
     // As on a POSIX terminal, Ctrl-L draws the whole screen again and neither it nor Ctrl-Z

@@ -1,5 +1,7 @@
 #include "data/ConfigRecord.h"
 
+#include <string>
+
 #include <string_view>
 
 namespace {
@@ -34,6 +36,14 @@ bool HasLetter(const ConfigRecord& config, int b, char letter) {
   if (b < 1 || b > BulletinCount || letter < 'A' || letter > 'G') return false;
   const int bit = letter - 64;
   return (config.Contents[static_cast<std::size_t>(b - 1)] >> bit & 1) != 0;
+}
+
+std::string ContentsLetters(const ConfigRecord& config, int b) {
+  std::string letters;
+  for (char letter = 'A'; letter <= 'G'; ++letter) {
+    if (HasLetter(config, b, letter)) letters += letter;
+  }
+  return letters;
 }
 
 std::array<std::uint8_t, ConfigRecordSize> EncodeConfig(const ConfigRecord& config) {

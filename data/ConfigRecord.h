@@ -21,6 +21,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string>
 
 #include "data/ShortString.h"
 
@@ -82,6 +83,8 @@ struct ConfigRecord {
 
 /// True when letter ('A'..'G') is in the Contents set of bulletin b (1..7).
 bool HasLetter(const ConfigRecord& config, int b, char letter);
+/// The letters of bulletin b's Contents in A-G order, nothing between them ("ACG").
+std::string ContentsLetters(const ConfigRecord& config, int b);
 
 /// The 487 stored bytes; the F and G pairs are not part of them.
 std::array<std::uint8_t, ConfigRecordSize> EncodeConfig(const ConfigRecord& config);

@@ -21,7 +21,12 @@ std::uint8_t ContentsFromAnswer(const std::string& upperCased) {
   return contents;
 }
 
-std::string ReadUpperCasedLine(Console& con) { return UpperCase(con.ReadLine()); }
+// An empty answer keeps the letters stored: a bulletin without any is never what is meant.
+void AskContents(Console& con, ConfigRecord& config, int b) {
+  const std::string kept = ContentsLetters(config, b);
+  const std::string answer = UpperCase(con.ReadLine(Console::NoLengthLimit, kept));
+  if (answer != kept) config.Contents[b - 1] = ContentsFromAnswer(answer);
+}
 
 void AskCoordinates(Console& con, ConfigRecord& config, int b) {
   for (int s = 1; s <= SubBulletinCount; ++s) {
@@ -56,7 +61,7 @@ void EditBulletin(Console& con, ConfigRecord& config, int b) {
 
   WritePrompt(con,
               "\r\n\nWhat Sub-Bulletins do you want in this Bulletin ? (ex:'ABCDEFG')\n\r\xAF ");
-  config.Contents[i] = ContentsFromAnswer(ReadUpperCasedLine(con));
+  AskContents(con, config, b);
 
   WritePrompt(con, "\nDo you want a [H]eader or a [B]infile background ? \xAF ");
   answerKey = UpperCaseKey(con.ReadKey());
@@ -69,7 +74,7 @@ void EditBulletin(Console& con, ConfigRecord& config, int b) {
     WritePrompt(con,
                 "\nEnter BinFile Filename, Without extension !!\n\r"
                 "Example : 'BACK1','BIN1'\n\r\xAF ");
-    config.BinFilename[i].Assign(ReadUpperCasedLine(con));
+    ReadTextAnswer(con, config.BinFilename[i], true, true);
   } else {
     config.Background[i] = Header;
     config.BinFilename[i].Assign(NotApplicable);
@@ -78,5 +83,5 @@ void EditBulletin(Console& con, ConfigRecord& config, int b) {
   WritePrompt(con,
               "\n\rEnter Bulletin Filename. Without extension !!\n\r"
               "Example : 'BUL1','TOPPOST1'\n\r\xAF ");
-  config.BulletinFilename[i].Assign(ReadUpperCasedLine(con));
+  ReadTextAnswer(con, config.BulletinFilename[i], true, true);
 }

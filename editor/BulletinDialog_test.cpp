@@ -4,6 +4,8 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "data/ConfigRecord.h"
 #include "testing/EditorTesting.h"
@@ -91,7 +93,7 @@ TEST_F(BulletinDialogTest, BinFileBulletinAsksThePairsOfTheChosenLettersOnly) {
                             {},
                             {{"Enter Bulletin Filename. Without extension !!"}},
                             {{"Example : 'BUL1','TOPPOST1'"}},
-                            {{"» toppost12"}},
+                            {{"» toppost1"}},
                             {},
                         });
 
@@ -104,7 +106,7 @@ TEST_F(BulletinDialogTest, BinFileBulletinAsksThePairsOfTheChosenLettersOnly) {
   EXPECT_EQ(Pair('G'), (XYPair{16, 26}));
   EXPECT_EQ(Config.BinFilename[I].View(), "BACK1");
   EXPECT_EQ(Config.BulletinFilename[I].View(), "TOPPOST1");
-  EXPECT_EQ(Beeps(), 0);
+  EXPECT_EQ(Beeps(), 1) << "the ninth character of a name";
 }
 
 TEST_F(BulletinDialogTest, AllSevenLettersRunPastTheLastRowAndScroll) {
@@ -185,7 +187,7 @@ TEST_F(BulletinDialogTest, ContentsIsRebuiltFromTheLettersAnywhereInTheAnswer) {
   };
   const Case cases[] = {
       {"gca", A | C | G}, {"A,B,B", A | B},        {"XYZ", 0},  {"123", 0},
-      {"abcdefghij", 0xFE}, {"b", B},              {"", 0},     {"zzg", G},
+      {"abcdefghij", 0xFE}, {"b", B},              {"zzg", G},
   };
   for (const Case& c : cases) {
     Config.Contents[I] = 0xFE;  // never merged with the old set
@@ -213,15 +215,16 @@ TEST_F(BulletinDialogTest, BinFileWithoutLettersGoesStraightToTheBinFileName) {
   EXPECT_EQ(Config.BinFilename[I].View(), "BIN1");
 }
 
-TEST_F(BulletinDialogTest, CoordinatesKeepTheLowEightBits) {
+TEST_F(BulletinDialogTest, CoordinatesTakeAnyNumberAndKeepItsLowEightBits) {
   struct Case {
-    const char* Typed;
+    const char* Typed;  ///< the answers, each ended by Enter, until one is taken
     std::uint8_t Stored;
     int Beeps;
   };
   const Case cases[] = {
-      {"300", 44, 0}, {"-1", 255, 0}, {"0", 0, 0}, {"$1F", 31, 0},
-      {"256", 0, 0},  {"12 and more", 12, 0},     {"abc", 0, 1},  {"9x", 0, 1},
+      {"300", 44, 0},          {"-1", 255, 0},  {"0", 0, 0},           {"$1F", 31, 0},
+      {"256", 0, 0},           {"12 and more", 12, 0},                 {"999", 231, 0},
+      {"abc\r5", 5, 1},        {"9x\r$\r-\r6", 6, 3},
   };
   for (const Case& c : cases) {
     Pair('A') = {99, 99};
@@ -240,17 +243,121 @@ TEST_F(BulletinDialogTest, EnterOnAnEmptyLineKeepsACoordinateQuestionOpen) {
   EXPECT_EQ(Beeps(), 0);
 }
 
-TEST_F(BulletinDialogTest, NamesAreUpperCasedAndCutToEight) {
+TEST_F(BulletinDialogTest, NamesAreUpperCasedAndStopAtEight) {
   struct Case {
     const char* Typed;
+    const char* Shown;
     const char* Stored;
+    int Beeps;  ///< for the two names
   };
-  const Case cases[] = {{"toppost12", "TOPPOST1"}, {"bul1", "BUL1"}, {"", ""}, {"Back.bin", "BACK.BIN"}};
+  const Case cases[] = {
+      {"bul1", "bul1", "BUL1", 0},
+      {"toppost1", "toppost1", "TOPPOST1", 0},
+      {"toppost12", "toppost1", "TOPPOST1", 2},
+      {"abcdefghijk", "abcdefgh", "ABCDEFGH", 6},
+      {"Back.bin", "Back.bin", "BACK.BIN", 0},
+  };
   for (const Case& c : cases) {
-    Edit(std::string("y\rb") + c.Typed + "\r" + c.Typed + "\r");
+    const ScreenPage& screen = Edit(std::string("y\rb") + c.Typed + "\r" + c.Typed + "\r");
+    ExpectRows(screen, {std::string("» ") + c.Shown}, 10);
+    ExpectRows(screen, {std::string("» ") + c.Shown}, 14);
     EXPECT_EQ(Config.BinFilename[I].View(), c.Stored) << c.Typed;
     EXPECT_EQ(Config.BulletinFilename[I].View(), c.Stored) << c.Typed;
+    EXPECT_EQ(Beeps(), c.Beeps) << c.Typed;
   }
+}
+
+TEST_F(BulletinDialogTest, TheLettersHaveNoWidth) {
+  const std::string letters = "a b c d e f g, and then a, b and c again";
+  const ScreenPage& screen = Edit("y" + letters + "\rhbul\r");
+  ExpectRows(screen, {"» " + letters}, 4);
+  EXPECT_EQ(Config.Contents[I], 0xFE);
+  EXPECT_EQ(Beeps(), 0);
+}
+
+// An empty answer where an empty value can never serve keeps what is stored, echoed where the
+// answer would stand; a typed answer replaces it.
+TEST_F(BulletinDialogTest, AnEmptyAnswerKeepsTheStoredLettersAndNames) {
+  struct Case {
+    const char* Name;
+    const char* Keys;
+    std::vector<std::string_view> Rows;  ///< from row 1
+    std::uint8_t Contents;
+    const char* BinName;
+    const char* BulletinName;
+  };
+  const Case cases[] = {
+      {"all empty over a BinFile", "y\rb1\r2\r3\r4\r5\r6\r\r\r",
+       {"Activate this Bulletin ? [Y/N] » Y", "", "What Sub-Bulletins do you want in this Bulletin ? (ex:'ABCDEFG')",
+        "» BDG"},
+       B | 0x10 | G, "OLDBIN", "OLDBUL"},
+      {"letters typed, names empty", "yca\rb1\r2\r3\r4\r\r\r", {"", "", "", "» ca"}, A | C, "OLDBIN",
+       "OLDBUL"},
+      {"letters empty, names typed", "y\rb1\r2\r3\r4\r5\r6\rnewbin\rnewbul\r", {"", "", "", "» BDG"},
+       B | 0x10 | G, "NEWBIN", "NEWBUL"},
+      {"empty name over a Header", "y\rh\r", {"", "", "", "» BDG"}, B | 0x10 | G, "N/A", "OLDBUL"},
+  };
+  for (const Case& c : cases) {
+    PresetBinFileBulletin();
+    Config.Contents[I] = B | 0x10 | G;  // B, D, G
+    const ScreenPage& screen = Edit(c.Keys);
+    for (std::size_t r = 0; r < c.Rows.size(); ++r) {
+      if (!c.Rows[r].empty()) ExpectRows(screen, {c.Rows[r]}, static_cast<int>(r) + 1);
+    }
+    EXPECT_EQ(Config.Contents[I], c.Contents) << c.Name;
+    EXPECT_EQ(Config.BinFilename[I].View(), c.BinName) << c.Name;
+    EXPECT_EQ(Config.BulletinFilename[I].View(), c.BulletinName) << c.Name;
+    EXPECT_EQ(Config.Active[I], 1) << c.Name;
+  }
+}
+
+TEST_F(BulletinDialogTest, AKeptNameIsEchoedInTheAnswerColourAndTheDialogGoesOn) {
+  PresetBinFileBulletin();
+  Config.Contents[I] = A;
+  const ScreenPage& screen = Edit("y\rb1\r2\r\r\r");
+  ExpectRowRuns(screen, {
+                            {{"» ", 9}, {"A", 3}},
+                            {},
+                            {{"Do you want a [H]eader or a [B]infile background ? » B"}},
+                            {},
+                            {{"Enter X coord. for Sub-bulletin A » 1"}},
+                            {{"Enter Y coord. for Sub-bulletin A » 2"}},
+                            {},
+                            {{"Enter BinFile Filename, Without extension !!"}},
+                            {{"Example : 'BACK1','BIN1'"}},
+                            {{"» ", 9}, {"OLDBIN", 3}},
+                            {},
+                            {{"Enter Bulletin Filename. Without extension !!"}},
+                            {{"Example : 'BUL1','TOPPOST1'"}},
+                            {{"» ", 9}, {"OLDBUL", 3}},
+                            {},
+                        },
+                4);
+  EXPECT_EQ(Session->Con.CursorColumn(), 1);
+  EXPECT_EQ(Session->Con.CursorRow(), 18);
+}
+
+TEST_F(BulletinDialogTest, AnInactiveBulletinActivatedWithEmptyAnswersKeepsNA) {
+  // The defaults: nothing in it, "N/A" for both names. Kept whatever they are.
+  const ScreenPage& screen = Edit("y\rb\r\r");
+  ExpectRows(screen, {"» N/A"}, 10);
+  ExpectRows(screen, {"» N/A"}, 14);
+  ConfigRecord expected = DefaultConfig();
+  expected.Active[I] = 1;
+  expected.Background[I] = BinFile;
+  EXPECT_EQ(Config, expected);
+}
+
+TEST_F(BulletinDialogTest, AKeptNameLeavesEveryStoredByteOfItsField) {
+  PresetBinFileBulletin();
+  // Bytes after the characters mean nothing, but a kept name must not rewrite them.
+  Config.BulletinFilename[I].Chars[7] = 'Z';
+  Config.BinFilename[I].Chars[7] = 'Q';
+  Config.Contents[I] = 0xFF;  // bit 0 is no letter, and stays as it was
+  Edit("y\rb1\r2\r3\r4\r5\r6\r7\r8\r9\r10\r11\r12\r13\r14\r\r\r");
+  EXPECT_EQ(Config.BulletinFilename[I].Chars[7], 'Z');
+  EXPECT_EQ(Config.BinFilename[I].Chars[7], 'Q');
+  EXPECT_EQ(Config.Contents[I], 0xFF);
 }
 
 }  // namespace

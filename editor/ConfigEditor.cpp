@@ -146,6 +146,7 @@ void RunSubBulletinMenu(Console& con, ConfigRecord& config) {
 
 EditorResult RunConfigEditor(Console& con, ConfigRecord& config, FileSystem& files) {
   con.Backend().UseAlternateScreen();
+  con.Backend().SetInterruptNote(NothingSavedNote);
   for (;;) {
     DrawMainMenu(con, config);
     const char choice = ReadChoice(con, 20, MainMenuKeys);

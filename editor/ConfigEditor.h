@@ -12,6 +12,9 @@
 #include "data/ConfigRecord.h"
 #include "platform/FileSystem.h"
 
+/// Said on standard output when Ctrl-C ends the editor.
+inline constexpr std::string_view NothingSavedNote = "Nothing was saved.";
+
 struct EditorResult {
   int ExitCode = 0;     ///< 0 after a save, 1 when the save failed
   std::string Message;  ///< one line naming the file when the save failed, for the caller to

@@ -56,6 +56,7 @@ TEST_F(ConfigEditorTest, MainMenuShowsEveryBulletinRow) {
 
   const ScreenPage& screen = ScreenWaitingAfter("");
   EXPECT_TRUE(Session->Backend.AlternateScreenRequested);
+  EXPECT_EQ(Session->Backend.InterruptNote, "Nothing was saved.") << "what Ctrl-C leaves said";
   ExpectRowRuns(screen, {
                             {{Times("▄", 32), 15}},
                             {{"   Rankora - Main Config Menu   ", 113}},
@@ -151,7 +152,7 @@ TEST_F(ConfigEditorTest, EachAcceptedKeyOpensItsScreenInEitherCase) {
       {"sq", 2, "   Rankora - Main Config Menu"},
       {"SQ", 2, "   Rankora - Main Config Menu"},
       {"sq8", 20, "Enter your choice »"},
-      {"sgxx\rt\r", 2, "   Rankora - Sub Config Menu"},
+      {"sgxx\r3\rt\r", 2, "   Rankora - Sub Config Menu"},
   };
   for (const Case& c : cases) {
     const ScreenPage& screen = ScreenWaitingAfter(c.Keys);

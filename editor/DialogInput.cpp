@@ -8,10 +8,8 @@ void WritePrompt(Console& con, std::string_view text) {
   con.TextAttribute = AnswerAttribute;
 }
 
-std::uint8_t ReadByteAnswer(Console& con) {
-  bool isNumber = false;
-  const std::int32_t value = con.ReadNumber(&isNumber);
-  if (!isNumber) con.Beep();
+std::uint8_t ReadByteAnswer(Console& con, std::int32_t low, std::int32_t high) {
+  const std::int32_t value = con.ReadNumber(low, high);
   return static_cast<std::uint8_t>(static_cast<std::uint32_t>(value) & 0xFF);
 }
 

@@ -4,9 +4,13 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
+#include <string>
 #include <string_view>
 
 #include "console/Console.h"
+#include "data/ShortString.h"
+#include "platform/AsciiCase.h"
 
 inline constexpr std::uint8_t PromptAttribute = 9;
 inline constexpr std::uint8_t AnswerAttribute = 3;
@@ -14,8 +18,20 @@ inline constexpr std::uint8_t AnswerAttribute = 3;
 /// Writes text (line breaks included) in the prompt attribute, then leaves the answer
 /// attribute set for what the user types.
 void WritePrompt(Console& con, std::string_view text);
-/// Reads a number answer and keeps its low 8 bits (300 gives 44, -1 gives 255). An answer that
-/// is not a number gives 0, and the console beeps so the sysop notices.
-std::uint8_t ReadByteAnswer(Console& con);
+/// Reads a number answer in low..high for a one-byte setting and keeps its low 8 bits; an
+/// answer that is no number, or a number outside the range, is refused and asked again on the
+/// same row. Without a range any number is taken (300 gives 44, -1 gives 255).
+std::uint8_t ReadByteAnswer(Console& con, std::int32_t low = std::numeric_limits<std::int32_t>::min(),
+                            std::int32_t high = std::numeric_limits<std::int32_t>::max());
+/// Reads a text answer of at most the field's characters (upper-cased when upperCase) and
+/// stores it. With keepWhenEmpty an empty answer keeps the stored text, echoed as the answer,
+/// and leaves every byte of the field as it was.
+template <std::size_t N>
+void ReadTextAnswer(Console& con, ShortString<N>& field, bool upperCase, bool keepWhenEmpty) {
+  const std::string kept(keepWhenEmpty ? field.View() : std::string_view{});
+  std::string answer = con.ReadLine(N, kept);
+  if (upperCase) answer = UpperCase(answer);
+  if (!keepWhenEmpty || answer != kept) field.Assign(answer);
+}
 /// Echoes a single-key answer in the answer attribute; a key without a character echoes nothing.
 void EchoKey(Console& con, int key);

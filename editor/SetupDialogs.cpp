@@ -8,6 +8,8 @@
 #include "editor/DialogInput.h"
 #include "editor/HeaderSampleScreen.h"
 #include "editor/UpperCase.h"
+#include "gen/HeaderStyles.h"
+#include "gen/TopLists.h"
 
 namespace {
 
@@ -34,9 +36,10 @@ void WriteSampleLine(Console& con, const ConfigRecord& config) {
 void EditSubBulletin(Console& con, ConfigRecord& config, int s) {
   con.ClearScreen();
   WritePrompt(con, "Enter # of Users to list for this Bulletin \xAF ");
-  config.UsersToList[s - 1] = ReadByteAnswer(con);
+  config.UsersToList[s - 1] = ReadByteAnswer(con, 0, MaxRankedLines);
   WritePrompt(con, "\nEnter Sub Bulletin Title \xAF ");
-  config.Title[s - 1].Assign(con.ReadLine());
+  // An empty title is valid: it may be emptied.
+  ReadTextAnswer(con, config.Title[s - 1], false, false);
 }
 
 void EditGlobalSettings(Console& con, ConfigRecord& config) {
@@ -44,12 +47,13 @@ void EditGlobalSettings(Console& con, ConfigRecord& config) {
   WritePrompt(con,
               "Enter your RENEGADE Path-Name, Including filename.\r\n"
               "Example : 'C:\\BBS\\RENEGADE.DAT'\r\n\xAF ");
-  config.RenegadePath.Assign(UpperCase(con.ReadLine()));
+  // An empty answer keeps the path: without one no run can find the board.
+  ReadTextAnswer(con, config.RenegadePath, true, true);
 
   con.ShowScreenImage(HeaderSampleScreen());
   con.GotoCell(1, 24);
   WritePrompt(con, "Choose Header Number \xAF ");
-  config.HeaderNumber = ReadByteAnswer(con);
+  config.HeaderNumber = ReadByteAnswer(con, 1, HeaderStyleCount);
 
   con.ClearScreen();
   WriteSampleLine(con, config);
@@ -60,6 +64,6 @@ void EditGlobalSettings(Console& con, ConfigRecord& config) {
   for (std::size_t i = 0; i < colors.size(); ++i) {
     WritePrompt(con, std::string("Enter the ") + std::string(ColorNames[i]) +
                          " Color Attribute [0-255] \xAF ");
-    *colors[i] = ReadByteAnswer(con);
+    *colors[i] = ReadByteAnswer(con, 0, 255);
   }
 }

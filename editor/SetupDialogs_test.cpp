@@ -8,6 +8,7 @@
 #include "data/ConfigRecord.h"
 #include "testing/EditorTesting.h"
 #include "editor/HeaderSampleScreen.h"
+#include "platform/AsciiCase.h"
 
 namespace {
 
@@ -43,43 +44,135 @@ class SetupDialogsTest : public ::testing::Test {
 const std::string Dots(34, '.');
 
 TEST_F(SetupDialogsTest, SubBulletinScreenAndRecord) {
-  const ScreenPage& screen = EditSub(3, "25\rTop Uploaders in files\r");
+  const ScreenPage& screen = EditSub(3, "21\rTop Uploaders in files\r");
 
   ExpectRowRuns(screen, {
-                            {{"Enter # of Users to list for this Bulletin » ", 9}, {"25", 3}},
+                            {{"Enter # of Users to list for this Bulletin » ", 9}, {"21", 3}},
                             {},
                             {{"Enter Sub Bulletin Title » ", 9}, {"Top Uploaders in files", 3}},
                             {},
                         });
 
   ConfigRecord expected = DefaultConfig();
-  expected.UsersToList[2] = 25;
+  expected.UsersToList[2] = 21;
   expected.Title[2].Assign("Top Uploaders in files");
   EXPECT_EQ(Config, expected);
 }
 
-TEST_F(SetupDialogsTest, SubBulletinAnswersAreStoredAsTheyFit) {
+enum class Question { Users, Header, Colour };
+
+TEST_F(SetupDialogsTest, NumberAnswersAreCheckedAgainstTheirRange) {
   struct Case {
-    std::string Users;
-    std::string Title;
-    std::uint8_t StoredUsers;
-    std::string StoredTitle;
+    Question Asked;
+    std::string Typed;  ///< the answers, each ended by Enter, until one is taken
+    std::uint8_t Stored;
     int Beeps;
   };
-  const std::string title35 = "Top uploaders of the whole board!!!";
   const Case cases[] = {
-      {"10", "top posters", 10, "top posters", 0},
-      {"0", "", 0, "", 0},
-      {"256", title35, 0, title35.substr(0, 30), 0},
-      {"300", "X", 44, "X", 0},
-      {"many", "X", 0, "X", 1},
+      {Question::Users, "10", 10, 0},
+      {Question::Users, "0", 0, 0},
+      {Question::Users, "21", 21, 0},
+      {Question::Users, "22\r5", 5, 1},
+      {Question::Users, "256\r300\r-1\r7", 7, 3},
+      {Question::Users, "many\r12 99", 12, 1},
+      {Question::Users, "+3", 3, 0},
+      {Question::Users, "$15", 21, 0},
+      {Question::Users, "$16\r$0", 0, 1},
+      {Question::Header, "1", 1, 0},
+      {Question::Header, "10", 10, 0},
+      {Question::Header, "0\r11\r4", 4, 2},
+      {Question::Header, "ten\r$A", 10, 1},
+      {Question::Header, "-1\r+2", 2, 1},
+      {Question::Colour, "0", 0, 0},
+      {Question::Colour, "255", 255, 0},
+      {Question::Colour, "$FF", 255, 0},
+      {Question::Colour, "$ff", 255, 0},
+      {Question::Colour, "256\r$100\r-1\r31", 31, 3},
+      {Question::Colour, "abc\r12x\r$\r137 blink", 137, 3},
+      {Question::Colour, "-0", 0, 0},
   };
   for (const Case& c : cases) {
-    EditSub(7, c.Users + "\r" + c.Title + "\r");
-    EXPECT_EQ(Config.UsersToList[6], c.StoredUsers) << c.Users;
-    EXPECT_EQ(Config.Title[6].View(), c.StoredTitle) << c.Title;
-    EXPECT_EQ(Beeps(), c.Beeps) << c.Users;
+    switch (c.Asked) {
+      case Question::Users:
+        EditSub(7, c.Typed + "\rT\r");
+        EXPECT_EQ(Config.UsersToList[6], c.Stored) << c.Typed;
+        break;
+      case Question::Header:
+        EditGlobal("x\r" + c.Typed + "\r7\r7\r7\r7\r");
+        EXPECT_EQ(Config.HeaderNumber, c.Stored) << c.Typed;
+        break;
+      case Question::Colour:
+        EditGlobal("x\r1\r7\r" + c.Typed + "\r7\r7\r");
+        EXPECT_EQ(Config.NameColor, c.Stored) << c.Typed;
+        EXPECT_EQ(Config.DotsColor, 7) << "the dialog goes on after " << c.Typed;
+        break;
+    }
+    EXPECT_EQ(Beeps(), c.Beeps) << c.Typed;
   }
+}
+
+TEST_F(SetupDialogsTest, ARefusedNumberIsErasedAndAskedAgainOnItsRow) {
+  const ScreenPage& screen = GlobalScreenWaitingAfter("x\r1\r7\r300\r");
+  ExpectRows(screen, {"Enter the RANK  Color Attribute [0-255] » 7",
+                      "Enter the NAME  Color Attribute [0-255] »", ""},
+             4);
+  EXPECT_EQ(Session->Backend.PresentedColumn, 43);
+  EXPECT_EQ(Session->Backend.PresentedRow, 5);
+  EXPECT_EQ(Beeps(), 1);
+}
+
+TEST_F(SetupDialogsTest, TextAnswersStopAtTheirFieldsWidth) {
+  const std::string title30 = "Top uploaders of the old board";
+  const std::string path40 = "d:\\renegade\\boards\\old_board\\renegade.da";
+  ASSERT_EQ(title30.size(), 30u);
+  ASSERT_EQ(path40.size(), 40u);
+  struct Case {
+    std::string Typed;
+    std::string Shown;
+    int Beeps;
+  };
+  for (const Case& c : {Case{title30, title30, 0}, Case{title30 + "!!!!!", title30, 5},
+                        Case{"top posters", "top posters", 0}}) {
+    const ScreenPage& screen = EditSub(2, "5\r" + c.Typed + "\r");
+    ExpectRows(screen, {"Enter Sub Bulletin Title » " + c.Shown}, 3);
+    EXPECT_EQ(Config.Title[1].View(), c.Shown) << "the title keeps its case";
+    EXPECT_EQ(Beeps(), c.Beeps) << c.Typed;
+  }
+  for (const Case& c : {Case{path40, path40, 0}, Case{path40 + "at", path40, 2}}) {
+    EditGlobal(c.Typed + "\r1\r2\r10\r8\r15\r");
+    EXPECT_EQ(Config.RenegadePath.View(), UpperCase(c.Shown));
+    EXPECT_EQ(Beeps(), c.Beeps) << c.Typed;
+  }
+  const ScreenPage& screen = GlobalScreenWaitingAfter(path40 + "at");
+  ExpectRows(screen, {"» " + path40}, 3);
+}
+
+// The path can never be empty: an empty answer keeps it. A title may be emptied.
+TEST_F(SetupDialogsTest, AnEmptyAnswerKeepsThePathButEmptiesATitle) {
+  struct Case {
+    std::string Path, Title;
+    std::string StoredPath, StoredTitle;
+  };
+  const Case cases[] = {
+      {"", "", "C:\\RG\\RENEGADE.DAT", ""},
+      {"e:\\new.dat", "new title", "E:\\NEW.DAT", "new title"},
+  };
+  for (const Case& c : cases) {
+    Config.RenegadePath.Assign("C:\\RG\\RENEGADE.DAT");
+    Config.Title[3].Assign("Old title");
+    EditSub(4, "5\r" + c.Title + "\r");
+    EXPECT_EQ(Config.Title[3].View(), c.StoredTitle);
+    EditGlobal(c.Path + "\r1\r2\r10\r8\r15\r");
+    EXPECT_EQ(Config.RenegadePath.View(), c.StoredPath);
+  }
+}
+
+TEST_F(SetupDialogsTest, AVisitAnsweredAsStoredChangesNoByte) {
+  Config.RenegadePath.Assign("C:\\RG\\RENEGADE.DAT");
+  Config.RenegadePath.Chars[39] = 'J';  // a byte after the characters, meaningless but kept
+  const ConfigRecord before = Config;
+  EditGlobal("\r1\r2\r10\r8\r15\r");
+  EXPECT_EQ(EncodeConfig(Config), EncodeConfig(before));
 }
 
 TEST_F(SetupDialogsTest, EnterOnAnEmptyLineKeepsTheUsersQuestionOpen) {
@@ -113,7 +206,7 @@ TEST_F(SetupDialogsTest, HeaderQuestionStandsOnTheStoredPicture) {
 }
 
 TEST_F(SetupDialogsTest, SampleLineShowsTheColoursStoredBeforeThisVisit) {
-  const ScreenPage& first = EditGlobal("c:\\bbs\\renegade.dat\r3\r1\r14\r300\r$0F\r");
+  const ScreenPage& first = EditGlobal("c:\\bbs\\renegade.dat\r3\r1\r14\r300\r44\r$0F\r");
 
   ExpectRows(first, {
                         "This is a sample Bulletin Line :",
@@ -121,7 +214,7 @@ TEST_F(SetupDialogsTest, SampleLineShowsTheColoursStoredBeforeThisVisit) {
                         "",
                         "Enter the RANK  Color Attribute [0-255] » 1",
                         "Enter the NAME  Color Attribute [0-255] » 14",
-                        "Enter the POINT Color Attribute [0-255] » 300",
+                        "Enter the POINT Color Attribute [0-255] » 44",
                         "Enter the SCORE Color Attribute [0-255] » $0F",
                         "",
                     });
@@ -148,30 +241,6 @@ TEST_F(SetupDialogsTest, SampleLineShowsTheColoursStoredBeforeThisVisit) {
   EXPECT_TRUE(HasRun(second, 2, 5, "USER", 14));
   EXPECT_TRUE(HasRun(second, 2, 9, Dots, 44));
   EXPECT_TRUE(HasRun(second, 2, 43, "100", 15));
-}
-
-TEST_F(SetupDialogsTest, GlobalAnswersAreStoredAsTheyFit) {
-  const std::string path50 = "d:\\renegade\\boards\\the_old_board\\data\\renegade.dat";
-  ASSERT_EQ(path50.size(), 50u);
-  struct Case {
-    std::string Path;
-    std::string Header;
-    std::string StoredPath;
-    std::uint8_t StoredHeader;
-    int Beeps;
-  };
-  const Case cases[] = {
-      {"c:\\bbs\\renegade.dat", "10", "C:\\BBS\\RENEGADE.DAT", 10, 0},
-      {path50, "300", "D:\\RENEGADE\\BOARDS\\THE_OLD_BOARD\\DATA\\RE", 44, 0},
-      {"", "-1", "", 255, 0},
-      {"x", "ten", "X", 0, 1},
-  };
-  for (const Case& c : cases) {
-    EditGlobal(c.Path + "\r" + c.Header + "\r7\r7\r7\r7\r");
-    EXPECT_EQ(Config.RenegadePath.View(), c.StoredPath) << c.Path;
-    EXPECT_EQ(Config.HeaderNumber, c.StoredHeader) << c.Header;
-    EXPECT_EQ(Beeps(), c.Beeps) << c.Header;
-  }
 }
 
 }  // namespace

@@ -46,6 +46,10 @@ ModelLine EditLine(const std::vector<int>& keys, std::size_t& next, bool number)
         line.MovedRow = true;
         continue;
       }
+      if (number && !ReferenceNumber(line.Text)) {
+        line.Text.clear();  // refused: erased, and typed anew where it started
+        continue;
+      }
       line.Ended = true;
       return line;
     }
@@ -91,20 +95,20 @@ std::string CheckEcho(const ScreenPage& before, const ScreenPage& after, int sta
 
 }  // namespace
 
-std::int32_t ReferenceNumber(const std::string& line) {
+std::optional<std::int32_t> ReferenceNumber(const std::string& line) {
   const std::size_t first = line.find_first_not_of(' ');
-  if (first == std::string::npos) return 0;
+  if (first == std::string::npos) return std::nullopt;
   const std::size_t last = line.find(' ', first);
   std::string_view word = std::string_view(line).substr(first, last - first);
   long long value = 0;
   const long long limit = std::numeric_limits<std::int32_t>::max();
   if (word.front() == '$') {
     word.remove_prefix(1);
-    if (word.empty()) return 0;
+    if (word.empty()) return std::nullopt;
     for (char c : word) {
-      if (HexDigit(c) < 0) return 0;
+      if (HexDigit(c) < 0) return std::nullopt;
       value = value * 16 + HexDigit(c);
-      if (value > limit) return 0;
+      if (value > limit) return std::nullopt;
     }
     return static_cast<std::int32_t>(value);
   }
@@ -113,14 +117,14 @@ std::int32_t ReferenceNumber(const std::string& line) {
     negative = word.front() == '-';
     word.remove_prefix(1);
   }
-  if (word.empty()) return 0;
+  if (word.empty()) return std::nullopt;
   for (char c : word) {
-    if (c < '0' || c > '9') return 0;
+    if (c < '0' || c > '9') return std::nullopt;
     value = value * 10 + (c - '0');
-    if (value > limit + 1) return 0;
+    if (value > limit + 1) return std::nullopt;
   }
   if (negative) value = -value;
-  if (value > limit) return 0;
+  if (value > limit) return std::nullopt;
   return static_cast<std::int32_t>(value);
 }
 
@@ -166,9 +170,9 @@ std::string CheckLineInput(const std::uint8_t* data, std::size_t size) {
       return ended ? "input ended before the line's Enter" : "a line ended without its Enter";
     }
     if (ended) return {};
-    if (number && value != ReferenceNumber(line.Text)) {
+    if (number && value != *ReferenceNumber(line.Text)) {
       return "ReadNumber gave " + std::to_string(value) + " for \"" + line.Text + "\", expected " +
-             std::to_string(ReferenceNumber(line.Text));
+             std::to_string(*ReferenceNumber(line.Text));
     }
     if (!number && text != line.Text) return "ReadLine gave \"" + text + "\"";
     // Below the last row the screen scrolls, and the echo moves with it.

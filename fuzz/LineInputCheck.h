@@ -9,8 +9,9 @@
 //
 // Each call is compared with a model of the line editing written here from the rules of the
 // console: Backspace and Del take back one character, Esc the whole line, other control keys are
-// ignored, Enter ends the line (for ReadNumber only a line with something but blanks). ReadLine
-// returns the model's line; ReadNumber the model's line parsed by the rules of a number answer.
+// ignored, Enter ends the line (for ReadNumber only a line whose first word is a number: an
+// empty line goes on on the next row, any other is erased and typed anew). ReadLine returns
+// the model's line; ReadNumber the model's line parsed by the rules of a number answer.
 // The cursor is on the screen after every key; in full-screen mode a line that did not reach
 // the last row stands on the screen where it was typed, erased characters blank, every other
 // cell as it was.
@@ -18,6 +19,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 /// Empty when every rule above holds for this input; otherwise the first rule broken.
@@ -25,5 +27,5 @@ std::string CheckLineInput(const std::uint8_t* data, std::size_t size);
 
 /// The rules of a number answer: the first word (blanks before it skipped) is an optional sign
 /// and decimal digits, or "$" and hexadecimal digits; anything else, or a value outside the
-/// signed 32-bit range, is 0.
-std::int32_t ReferenceNumber(const std::string& line);
+/// signed 32-bit range, is no number.
+std::optional<std::int32_t> ReferenceNumber(const std::string& line);

@@ -4,7 +4,7 @@ namespace {
 
 // Each character has its own attribute, so a style can light the top-left edges and shade the
 // bottom-right ones, or draw a style-6 bar whose corners are spaces in black.
-constexpr std::array<HeaderStyle, 10> Styles = {{
+constexpr std::array<HeaderStyle, HeaderStyleCount> Styles = {{
     {{0xDC, 0xDC, 0xDC, 0xDB, 0xDB, 0xDB, 0xDB, 0xDF, 0xDF, 0xDF},
      {0x0F, 0x0F, 0x0F, 0x07, 0x07, 0x07, 0x07, 0x08, 0x08, 0x08}, 0x71},
     {{0xDA, 0xC4, 0xBF, 0xB3, 0x20, 0x20, 0xB3, 0xC0, 0xC4, 0xD9},
@@ -30,7 +30,7 @@ constexpr std::array<HeaderStyle, 10> Styles = {{
 }  // namespace
 
 const HeaderStyle& HeaderStyleFor(int number) {
-  // The editor lets any byte through; an unknown number draws the default style.
+  // A settings file may hold any byte; an unknown number draws the default style.
   if (number < 1 || number > static_cast<int>(Styles.size())) number = 1;
   return Styles[static_cast<std::size_t>(number - 1)];
 }

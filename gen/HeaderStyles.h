@@ -13,5 +13,7 @@ struct HeaderStyle {
   std::uint8_t TitleAttr;
 };
 
+inline constexpr int HeaderStyleCount = 10;
+
 /// Style 1..10; any other number gives style 1.
 const HeaderStyle& HeaderStyleFor(int number);

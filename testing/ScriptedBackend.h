@@ -33,6 +33,7 @@ class ScriptedBackend : public ConsoleBackend {
   bool ShowsScreen() const override { return DrawsScreen; }
   void WritePlainError(std::string_view bytes) override { PlainErrors.append(bytes); }
   bool ReadsFromTerminal() const override { return KeysFromTerminal; }
+  void SetInterruptNote(std::string_view line) override { InterruptNote = line; }
 
   /// Keys of the script not read yet.
   std::size_t KeysLeft() const { return Keys_.size() - NextKey_; }
@@ -46,6 +47,7 @@ class ScriptedBackend : public ConsoleBackend {
   int BeepCount = 0;
   ScreenPage ScreenAtLastBeep{};  ///< what was presented when the last beep sounded
   bool AlternateScreenRequested = false;
+  std::string InterruptNote;  ///< what SetInterruptNote was given
   bool Finished = false;
   int PresentCount = 0;
   ScreenPage PresentedScreen{};

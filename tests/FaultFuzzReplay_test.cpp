@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -79,14 +80,15 @@ TEST(FuzzOracle, BulletinCheckAcceptsOnlyThePageItself) {
 TEST(FuzzOracle, ReferenceNumberFollowsTheRulesOfANumberAnswer) {
   struct Case {
     const char* Line;
-    std::int32_t Value;
+    std::optional<std::int32_t> Value;
   };
   const Case cases[] = {
       {"300", 300},           {"-1", -1},          {"+7", 7},
       {"  42 and more", 42},  {"$1F", 31},         {"$ff", 255},
-      {"2147483647", 2147483647}, {"2147483648", 0}, {"-2147483648", -2147483647 - 1},
-      {"$80000000", 0},       {"", 0},             {"$", 0},
-      {"-", 0},               {"12x", 0},          {"-$5", 0},
+      {"2147483647", 2147483647}, {"2147483648", {}}, {"-2147483648", -2147483647 - 1},
+      {"$80000000", {}},      {"", {}},            {"$", {}},
+      {"-", {}},              {"12x", {}},         {"-$5", {}},
+      {"0", 0},
   };
   for (const Case& c : cases) EXPECT_EQ(ReferenceNumber(c.Line), c.Value) << c.Line;
 }

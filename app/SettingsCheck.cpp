@@ -1,0 +1,193 @@
+#include "app/SettingsCheck.h"
+
+#include "app/Generation.h"
+#include "app/RunWarnings.h"
+#include "data/BoardSummary.h"
+#include "data/UsersDat.h"
+#include "gen/BinFile.h"
+#include "gen/TopLists.h"
+
+namespace {
+
+constexpr std::string_view RefusedLine = "A run would be refused: it would write nothing.";
+
+struct Check {
+  std::string Text;
+  bool Refused = false;
+  int Failures = 0;
+
+  void Say(std::string_view line) { Text.append(line).append("\n"); }
+  void SayAll(const WarningLines& lines) {
+    for (const std::string& line : lines) Say(line);
+  }
+  void Refuse(const WarningLines& lines) {
+    SayAll(lines);
+    Say(RefusedLine);
+    Refused = true;
+  }
+  /// A bulletin a run could not make; each is counted once, whatever it lacks.
+  void Fail(int b, std::string_view why) {
+    Say(BulletinLabel(b) + " would not be written: " + std::string(why));
+    if (LastFailed != b) ++Failures;
+    LastFailed = b;
+  }
+  int LastFailed = 0;
+  bool ScanFailed = false;
+};
+
+/// Where RENEGADE.DAT was looked for and what was found; false when a run would be refused.
+bool CheckRenegadeDat(FileSystem& files, const ConfigRecord& config, RenegadeDatRecord& bbs,
+                      Check& check) {
+  const LoadResult renegade = ReadConfiguredRenegadeDat(files, config, bbs);
+  if (!renegade.Ok()) {
+    check.Refuse(RenegadeDatRefusal(renegade));
+    return false;
+  }
+  std::string hostPath;
+  std::string message;
+  files.ResolveExisting(config.RenegadePath.View(), hostPath, message);
+  check.Say("RENEGADE.DAT: " + std::string(config.RenegadePath.View()) + " (host path " +
+            hostPath + ")");
+  return true;
+}
+
+/// Opens USERS.DAT as a run does and says what it holds, from its size; false when a run
+/// would be refused.
+bool CheckUserFile(FileSystem& files, const RenegadeDatRecord& bbs,
+                   std::unique_ptr<UserFile>& users, Check& check) {
+  const LoadResult open = OpenUserFile(files, bbs, users);
+  if (!open.Ok()) {
+    check.Refuse({open.Message});
+    return false;
+  }
+  check.Say(BoardSummary(bbs, users->SizeAtOpen()));
+  return true;
+}
+
+void CheckBulletinFolder(FileSystem& files, const RenegadeDatRecord& bbs, Check& check) {
+  std::string_view folder = bbs.BulletinDir.View();
+  if (folder.empty()) {
+    check.Say("Bulletin folder: none is set, so bulletins go to the current folder, " +
+              files.CurrentFolderPath());
+    return;
+  }
+  // The folder itself, without the separator that the file names are joined to.
+  while (folder.size() > 1 && (folder.back() == '\\' || folder.back() == '/')) {
+    folder.remove_suffix(1);
+  }
+  std::string hostPath;
+  std::string message;
+  if (!files.ResolveExisting(folder, hostPath, message) || !files.Stat(hostPath).IsFolder) {
+    check.Say("Bulletin folder: " + std::string(bbs.BulletinDir.View()) + " is missing: " +
+              (message.empty() ? hostPath + " is no folder" : message));
+    return;
+  }
+  check.Say("Bulletin folder: " + std::string(bbs.BulletinDir.View()) + " (host path " +
+            hostPath + ")");
+}
+
+std::string LettersOf(const ConfigRecord& config, int b) {
+  const std::string letters = ContentsLetters(config, b);
+  return letters.empty() ? "none" : letters;
+}
+
+/// The files of bulletin b and whether a run could make them; failures are counted.
+void CheckBulletinFiles(FileSystem& files, const RenegadeDatRecord& bbs,
+                        const ConfigRecord& config, int b, Check& check) {
+  const std::string dosName = BulletinFileDosName(bbs, config, b);
+  std::string hostPath;
+  std::string message;
+  if (files.ResolveForWrite(dosName, hostPath, message)) {
+    check.Say(BulletinLabel(b) + ": " + dosName + " (host path " + hostPath +
+              "), sub-bulletins " + LettersOf(config, b));
+  } else {
+    check.Fail(b, message);
+  }
+  if (!UsesBinFile(config, b)) return;
+  ScreenPage background;
+  const LoadResult load = LoadBackground(files, config, b, background);
+  if (load.Ok()) {
+    check.Say("  over " + std::string(config.BinFilename[b - 1].View()) + ".BIN, which is there");
+  } else {
+    check.Fail(b, load.Message);
+  }
+}
+
+/// Every active bulletin: its files, then the warnings a run would give for it. listLines
+/// (when given) adds what each of its sub-bulletins would list.
+void CheckBulletins(FileSystem& files, const RenegadeDatRecord& bbs, const ConfigRecord& config,
+                    Check& check, bool listLines) {
+  bool first = true;
+  for (int b = 1; b <= BulletinCount; ++b) {
+    if (config.Active[b - 1] == 0) continue;
+    CheckBulletinFiles(files, bbs, config, b, check);
+    if (listLines) {
+      for (int s = 1; s <= SubBulletinCount; ++s) {
+        if (!HasLetter(config, b, static_cast<char>('A' + s - 1))) continue;
+        check.Say(std::string("  ") + static_cast<char>('A' + s - 1) + ": \"" +
+                  std::string(config.Title[s - 1].View()) + "\", " +
+                  std::to_string(ListBound(config, s)) + " ranked lines");
+      }
+    }
+    WarningLines warnings;
+    AddFitWarnings(config, b, warnings);
+    if (first) AddFolderWarnings(bbs, config, b, warnings);
+    AddSharedFileWarnings(bbs, config, b, warnings);
+    check.SayAll(warnings);
+    first = false;
+  }
+  if (first) check.Say(NoActiveBulletinMessage);
+}
+
+}  // namespace
+
+std::string CheckSavedSettings(FileSystem& files, const ConfigRecord& config) {
+  Check check;
+  RenegadeDatRecord bbs;
+  if (CheckRenegadeDat(files, config, bbs, check)) {
+    std::unique_ptr<UserFile> users;
+    // Whatever USERS.DAT holds, the bulletins are worth a look: they are what was just set up.
+    CheckUserFile(files, bbs, users, check);
+    users.reset();
+    CheckBulletinFolder(files, bbs, check);
+    CheckBulletins(files, bbs, config, check, false);
+  }
+  check.Say(SavedLine);
+  return check.Text;
+}
+
+int CheckSettings(RunContext& run, std::string& report) {
+  Check check;
+  if (CheckRenegadeDat(run.Files, run.Config, run.Bbs, check)) {
+    std::unique_ptr<UserFile> users;
+    if (CheckUserFile(run.Files, run.Bbs, users, check)) {
+      const LoadResult scan = RankUsers(run, *users);
+      users.reset();
+      if (scan.Status == LoadStatus::Damaged) {
+        check.Refuse({scan.Message});
+      } else if (!scan.Ok()) {
+        // A run would replace no bulletin: lists from half a file would rank the wrong users.
+        check.Say(scan.Message + ": no bulletin written");
+        check.ScanFailed = true;
+      }
+      CheckBulletinFolder(run.Files, run.Bbs, check);
+      CheckBulletins(run.Files, run.Bbs, run.Config, check, true);
+    }
+  }
+  int exitCode = ExitOk;
+  if (check.Refused) {
+    exitCode = ExitRefused;
+  } else if (check.ScanFailed) {
+    check.Say("A run would write no bulletin.");
+    exitCode = ExitRunFailed;
+  } else if (check.Failures > 0) {
+    check.Say("A run would not write " + std::to_string(check.Failures) +
+              (check.Failures == 1 ? " bulletin." : " bulletins."));
+    exitCode = ExitRunFailed;
+  } else {
+    check.Say("A run would write every active bulletin.");
+  }
+  report = std::move(check.Text);
+  report.pop_back();
+  return exitCode;
+}
