@@ -56,8 +56,8 @@ void AddSharedFileWarnings(const RenegadeDatRecord& bbs, const ConfigRecord& con
     if (config.Active[earlier - 1] == 0) continue;
     if (UpperCase(BulletinFileDosName(bbs, config, earlier)) != UpperCase(name)) continue;
     lines.push_back(BulletinLabel(b) + " warning: bulletin " + std::to_string(earlier) +
-                    " writes " + name + " too, and bulletin " + std::to_string(b) +
-                    "'s file replaces it");
+                    " writes the same file (" + BulletinFileDosName(bbs, config, earlier) +
+                    "), and bulletin " + std::to_string(b) + "'s replaces it");
     return;
   }
 }
