@@ -17,11 +17,13 @@ TEST(ChooseMode, TheFirstParameterPicksTheRow) {
       {"-", "refused"},         {"-X", "refused"},        {"A-B", "refused"},
       {"D:/BBS", "refused"},    {"x", "generation"},      {"ABC", "generation"},
       {"C:\\BBS", "generation"}, {"version", "generation"},
-      // Only these two exact words are answered; every other parameter keeps its meaning.
+      // Only these three exact words are answered; every other parameter keeps its meaning.
       {"--version", "version"}, {"--help", "help"},       {"--Version", "refused"},
       {"--VERSION", "refused"}, {"--versions", "refused"}, {"--help=all", "refused"},
       {"--HELP", "refused"},    {"--", "refused"},        {"--h", "refused"},
-      {"-version", "refused"},
+      {"-version", "refused"},  {"--check", "check"},     {"--Check", "refused"},
+      {"--CHECK", "refused"},   {"--checks", "refused"},  {"--check=all", "refused"},
+      {"-check", "editor"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(ChooseMode(c.Parameter).Name, c.Mode) << '"' << c.Parameter << '"';

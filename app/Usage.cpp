@@ -6,6 +6,7 @@ const std::string_view UsageText =
     "\n"
     "  rankora            a generation run: writes every active bulletin\n"
     "  rankora /C         the settings editor (also /H, /?, -C, -H, -?, either case)\n"
+    "  rankora --check    says what a run would do, and writes nothing\n"
     "  rankora --version  prints the version\n"
     "  rankora --help     prints this text\n"
     "\n"
@@ -17,6 +18,6 @@ const std::string_view UsageText =
     "\n"
     "Exit codes: 0 done; 1 refused, or the editor saved nothing; 2 a generation run\n"
     "that could not write every bulletin; 130, 143, 129 ended by Ctrl-C, SIGTERM or\n"
-    "SIGHUP.\n"
+    "SIGHUP. --check exits as the run it checks would: 0, 1 or 2.\n"
     "\n"
     "See rankora(1).";

@@ -79,7 +79,7 @@ TEST(FirstRun, AGenerationRunFromAPipeIsRefusedAndWritesNothing) {
 // One row of each mode on the real binary; which parameter asks for which mode is
 // ChooseMode's table (app/Entry_test.cpp). Only the first parameter counts.
 TEST(ModeTable, EachModeRunsWhatItsRowSays) {
-  enum Expect { Generation, Editor, Refused, Version, Help };
+  enum Expect { Generation, Editor, Refused, Version, Help, Check };
   const struct {
     std::vector<std::string> Args;
     Expect Mode;
@@ -87,7 +87,7 @@ TEST(ModeTable, EachModeRunsWhatItsRowSays) {
       {{}, Generation},           {{"/C"}, Editor},
       {{"/X"}, Refused},          {{"ABC", "/C"}, Generation},
       {{"ABC", "--version"}, Generation}, {{"--version", "/C"}, Version},
-      {{"--help", "ABC"}, Help},
+      {{"--help", "ABC"}, Help},  {{"--check", "/C"}, Check},
   };
   TempFolder folder;
   WriteWorkingBoard(folder.Path());
@@ -109,6 +109,11 @@ TEST(ModeTable, EachModeRunsWhatItsRowSays) {
       case Refused:
         EXPECT_EQ(run.ExitCode, 1);
         EXPECT_EQ(run.Out, RefusalText);
+        EXPECT_FALSE(fs::exists(folder / "MISC" / "TOP.MSG"));
+        break;
+      case Check:
+        EXPECT_EQ(run.ExitCode, 0) << run.Out << run.Err;
+        EXPECT_TRUE(run.Out.ends_with("A run would write every active bulletin.\n")) << run.Out;
         EXPECT_FALSE(fs::exists(folder / "MISC" / "TOP.MSG"));
         break;
       case Version:
@@ -163,7 +168,7 @@ TEST(InformationOptions, HelpNamesTheModesTheSettingsTheExitCodesAndTheManualPag
   TempFolder folder;
   const RunResult run = RunIn(folder.Path(), RankoraBinary(), {"--help"});
   ASSERT_EQ(run.ExitCode, 0);
-  for (const char* part : {"rankora /C", "/H", "/?", "-C", "--version", "--help", "RANKORA.CFG",
+  for (const char* part : {"rankora /C", "/H", "/?", "-C", "--check", "--version", "--help", "RANKORA.CFG",
                            "RANKORA.XY", "current folder", "Exit codes: 0", "1 refused",
                            "2 a generation run", "See rankora(1)."}) {
     EXPECT_NE(run.Out.find(part), std::string::npos) << part;

@@ -5,7 +5,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <functional>
+#include <map>
 #include <cstdio>
 #include <filesystem>
 #include <regex>
@@ -133,6 +136,10 @@ class Tmux {
   std::vector<std::string> Screen() const { return CaptureRows("-p"); }
   /// The screen with each cell's colours as escape sequences: equal screens, equal cells.
   std::vector<std::string> Cells() const { return CaptureRows("-e -p"); }
+  /// Every line the pane has shown, the scrolled-off ones first, wrapped rows joined again.
+  std::vector<std::string> History() const {
+    return Lines(Capture("tmux -u -S " + Quote(Socket_) + " capture-pane -p -J -S - -t test 2>/dev/null"));
+  }
   /// The screen's lines with the rows that the terminal wrapped joined again.
   std::vector<std::string> JoinedLines() const { return CaptureRows("-J -p"); }
   /// Waits until row (1-based) holds text; false after the deadline.
@@ -333,6 +340,11 @@ TEST(Terminal, InterruptsLeaveTheEditorWithoutSavingAndRestoreTheTerminal) {
     for (const std::string& row : tmux.Screen()) {
       EXPECT_EQ(row.find("Enter your choice"), std::string::npos);
     }
+    // Ctrl-C, the key the sysop means, says what became of the edits; the line stands on the
+    // terminal given back, where the shell goes on.
+    const std::vector<std::string> screen = tmux.Screen();
+    const bool said = std::find(screen.begin(), screen.end(), "Nothing was saved.") != screen.end();
+    EXPECT_EQ(said, c.Signal == nullptr) << TextOf(screen);
   }
 }
 
@@ -582,4 +594,122 @@ TEST(Terminal, QWhileARunHoldsTheLockWaitsOnScreenAndEscKeepsTheEdits) {
   run.Release();
   EXPECT_EQ(tmux.ExitCode(), 0);
   EXPECT_EQ(ReadAll(folder / "RANKORA.CFG"), ConfigFileBytes(WithBulletinOneAsTop(config)));
+}
+
+// A visit to G answered as the settings stand (Enter at the path, the stored numbers typed
+// again) leaves every byte of RANKORA.CFG, even those after the path's characters.
+TEST(Terminal, TheGlobalSetupAnsweredAsStoredLeavesTheSettingsByteIdentical) {
+  if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
+  TempFolder folder;
+  ConfigRecord config = FixtureConfig();
+  config.HeaderNumber = 4;
+  config.RankColor = 1;
+  config.NameColor = 14;
+  config.DotsColor = 137;
+  config.ValueColor = 31;
+  config.RenegadePath.Chars[39] = 'J';  // meaningless, but the sysop's file
+  WriteBoard(folder.Path(), config, {});
+  const std::string before = ReadAll(folder / "RANKORA.CFG");
+  Tmux tmux(folder.Path(), Quote(RankoraBinary()) + " /C");
+  ASSERT_TRUE(tmux.WaitFor(20, "Enter your choice"));
+  tmux.Keys("g");
+  ASSERT_TRUE(tmux.WaitFor(3, "\u00BB"));
+  tmux.Key("Enter");
+  ASSERT_TRUE(tmux.WaitFor(24, "Choose Header Number"));
+  tmux.Keys("4");
+  tmux.Key("Enter");
+  const char* colours[] = {"1", "14", "137", "31"};
+  for (int i = 0; i < 4; ++i) {
+    ASSERT_TRUE(tmux.WaitFor(4 + i, "Color Attribute [0-255]"));
+    tmux.Keys(colours[i]);
+    tmux.Key("Enter");
+  }
+  ASSERT_TRUE(tmux.WaitFor(20, "Enter your choice"));
+  tmux.Keys("q");
+  EXPECT_EQ(tmux.ExitCode(), 0);
+  EXPECT_EQ(ReadAll(folder / "RANKORA.CFG"), before);
+}
+
+// After Q the editor's screen is gone and the check stands on the terminal: a missing .BIN, or
+// a RENEGADE.DAT that is not there, named with where it was looked for.
+TEST(Terminal, TheCheckAfterQNamesAMissingBinAndAMissingRenegadeDat) {
+  if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
+  struct Case {
+    const char* Name;
+    const char* RenegadePath;
+    std::vector<std::string> Said;
+  };
+  const Case cases[] = {
+      {"a .BIN missing", "RENEGADE.DAT",
+       {"RENEGADE.DAT: RENEGADE.DAT (host path RENEGADE.DAT)",
+        "Bulletin 1: MISC\\TOP.MSG (host path MISC/TOP.MSG), sub-bulletins A",
+        "Bulletin 1 would not be written: NOBIN.BIN (host path NOBIN.BIN): not found",
+        "Saved RANKORA.CFG."}},
+      {"RENEGADE.DAT missing", "DATA\\RENEGADE.DAT",
+       {"Oops... trouble finding your RENEGADE.DAT !!",
+        "DATA\\RENEGADE.DAT (host path DATA/RENEGADE.DAT): not found",
+        "A run would be refused: it would write nothing.", "Saved RANKORA.CFG."}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TempFolder folder;
+    ConfigRecord config = FixtureConfig();
+    config.RenegadePath.Assign(c.RenegadePath);
+    config.Active[0] = 1;
+    config.Contents[0] = 1 << 1;
+    config.BulletinFilename[0].Assign("TOP");
+    config.Background[0] = BinFile;
+    config.BinFilename[0].Assign("NOBIN");
+    WriteBoard(folder.Path(), config, {});
+    Tmux tmux(folder.Path(), Quote(RankoraBinary()) + " /C");
+    ASSERT_TRUE(tmux.WaitFor(20, "Enter your choice"));
+    tmux.Keys("q");
+    EXPECT_EQ(tmux.ExitCode(), 0);
+    ASSERT_TRUE(tmux.WaitForText("Saved RANKORA.CFG."));
+    EXPECT_EQ(tmux.Format("#{alternate_on}"), "0");
+    std::vector<std::string> screen = tmux.Screen();
+    for (const std::string& line : c.Said) {
+      EXPECT_NE(std::find(screen.begin(), screen.end(), line), screen.end())
+          << line << " in:\n" << TextOf(screen);
+    }
+    EXPECT_EQ(TextOf(screen).find("Enter your choice"), std::string::npos);
+  }
+}
+
+// Every file and folder of the board: its size, a digest of its bytes and its time of last change.
+std::map<std::string, std::string> Snapshot(const fs::path& folder) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+    const std::string bytes = entry.is_regular_file() ? ReadAll(entry.path()) : "<folder>";
+    files[fs::relative(entry.path(), folder).string()] =
+        std::to_string(bytes.size()) + " bytes, digest " +
+        std::to_string(std::hash<std::string>{}(bytes)) + ", changed " +
+        std::to_string(fs::last_write_time(entry.path()).time_since_epoch().count());
+  }
+  return files;
+}
+
+TEST(Terminal, CheckOnTheSampleBoardListsTheSevenBulletinsAndTouchesNothing) {
+  if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
+  TempFolder folder;
+  const fs::path board = folder / "board";
+  fs::create_directory(board);
+  ASSERT_EQ(RunIn(board, SampleBoardBinary(), {"."}).ExitCode, 0);
+  const auto before = Snapshot(board);
+  Tmux tmux(folder.Path(), "(cd board && exec " + Quote(RankoraBinary()) + " --check)");
+  EXPECT_EQ(tmux.ExitCode(), 0);
+  ASSERT_TRUE(tmux.WaitForText("A run would write every active bulletin."));
+  const std::vector<std::string> lines = tmux.History();
+  int bulletins = 0;
+  for (int b = 1; b <= 7; ++b) {
+    const std::string start = "Bulletin " + std::to_string(b) + ": MISC\\";
+    bulletins += static_cast<int>(std::count_if(lines.begin(), lines.end(), [&](const std::string& l) {
+      return l.rfind(start, 0) == 0;
+    }));
+  }
+  EXPECT_EQ(bulletins, 7) << TextOf(lines);
+  EXPECT_NE(std::find_if(lines.begin(), lines.end(),
+                         [](const std::string& l) { return l.rfind("Board: Renegade", 0) == 0; }),
+            lines.end());
+  EXPECT_EQ(Snapshot(board), before);
 }
