@@ -225,4 +225,70 @@ TEST_F(ConfigEditorTest, AFailedSaveEndsWithItsMessageAndLeavesTheFileAlone) {
   }
 }
 
+// Each dialog's text answers, left empty and typed, through the whole editor: the record saved.
+// An empty answer keeps what can never be empty (the path, and an active bulletin's letters and
+// names); a title may be emptied.
+TEST_F(ConfigEditorTest, EmptyAndTypedTextAnswersOfEveryDialogGiveTheRecordSaved) {
+  ConfigRecord preset = DefaultConfig();
+  preset.RenegadePath.Assign("C:\\RG\\RENEGADE.DAT");
+  preset.HeaderNumber = 3;
+  preset.RankColor = 1;
+  preset.NameColor = 2;
+  preset.DotsColor = 3;
+  preset.ValueColor = 4;
+  preset.Active[1] = 1;
+  preset.Contents[1] = 0x04 | 0x10;  // B, D
+  preset.Background[1] = BinFile;
+  preset.BinFilename[1].Assign("OLDBIN");
+  preset.BulletinFilename[1].Assign("OLDBUL");
+  preset.Title[2].Assign("Old title");
+  struct Case {
+    const char* Name;
+    const char* Keys;  ///< from the main menu, Q included
+    void (*Change)(ConfigRecord&);
+  };
+  const Case cases[] = {
+      {"path empty", "g\r3\r1\r2\r3\r4\rq", [](ConfigRecord&) {}},
+      {"path typed", "gx:\\new.dat\r3\r1\r2\r3\r4\rq",
+       [](ConfigRecord& c) { c.RenegadePath.Assign("X:\\NEW.DAT"); }},
+      {"letters and names empty", "2y\rb5\r6\r7\r8\r\r\rq",
+       [](ConfigRecord& c) {
+         c.Coordinates[1][1] = {5, 6};
+         c.Coordinates[1][3] = {7, 8};
+       }},
+      {"letters typed, names empty", "2yae\rb5\r6\r7\r8\r\r\rq",
+       [](ConfigRecord& c) {
+         c.Contents[1] = 0x02 | 0x20;
+         c.Coordinates[1][0] = {5, 6};
+         c.Coordinates[1][4] = {7, 8};
+       }},
+      {"names typed", "2y\rb5\r6\r7\r8\rnewbin\rnewbul\rq",
+       [](ConfigRecord& c) {
+         c.Coordinates[1][1] = {5, 6};
+         c.Coordinates[1][3] = {7, 8};
+         c.BinFilename[1].Assign("NEWBIN");
+         c.BulletinFilename[1].Assign("NEWBUL");
+       }},
+      {"file name empty over a Header", "2y\rh\rq",
+       [](ConfigRecord& c) {
+         c.Background[1] = Header;
+         c.BinFilename[1].Assign("N/A");
+       }},
+      {"an inactive bulletin keeps N/A", "5y\rh\rq",
+       [](ConfigRecord& c) { c.Active[4] = 1; }},
+      {"title empty", "sc10\r\rqq", [](ConfigRecord& c) { c.Title[2].Assign(""); }},
+      {"title typed", "sc10\rNew title\rqq", [](ConfigRecord& c) { c.Title[2].Assign("New title"); }},
+  };
+  for (const Case& c : cases) {
+    Config = preset;
+    MemoryFileSystem files;
+    ASSERT_EQ(Run(c.Keys, files).ExitCode, 0) << c.Name;
+    EXPECT_EQ(Session->Backend.KeysLeft(), 0u) << c.Name;
+    ConfigRecord expected = preset;
+    c.Change(expected);
+    EXPECT_EQ(files.Bytes(ConfigFileName), Bytes(expected)) << c.Name;
+    EXPECT_EQ(Config, expected) << c.Name;
+  }
+}
+
 }  // namespace
