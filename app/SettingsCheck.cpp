@@ -14,7 +14,9 @@ constexpr std::string_view RefusedLine = "A run would be refused: it would write
 struct Check {
   std::string Text;
   bool Refused = false;
-  int Failures = 0;
+  bool ScanFailed = false;
+  int Failures = 0;  ///< bulletins a run could not make
+  int LastFailed = 0;
 
   void Say(std::string_view line) { Text.append(line).append("\n"); }
   void SayAll(const WarningLines& lines) {
@@ -31,8 +33,6 @@ struct Check {
     if (LastFailed != b) ++Failures;
     LastFailed = b;
   }
-  int LastFailed = 0;
-  bool ScanFailed = false;
 };
 
 /// Where RENEGADE.DAT was looked for and what was found; false when a run would be refused.
@@ -113,20 +113,32 @@ void CheckBulletinFiles(FileSystem& files, const RenegadeDatRecord& bbs,
   }
 }
 
-/// Every active bulletin: its files, then the warnings a run would give for it. listLines
-/// (when given) adds what each of its sub-bulletins would list.
+/// What list s shows: its title, its lines, and how many of them name a user ("<Nobody>" the
+/// rest).
+std::string ListLine(const ConfigRecord& config, const TopLists& lists, int s) {
+  const int bound = ListBound(config, s);
+  const TopEntry nobody;
+  int users = 0;
+  for (int j = 1; j <= bound; ++j) {
+    if (RanksAbove(s, lists[s - 1].Entries[j - 1], nobody)) ++users;
+  }
+  return std::string("  ") + static_cast<char>('A' + s - 1) + ": \"" +
+         std::string(config.Title[s - 1].View()) + "\", " + std::to_string(bound) +
+         " lines: " + std::to_string(users) + (users == 1 ? " user, " : " users, ") +
+         std::to_string(bound - users) + " <Nobody>";
+}
+
+/// Every active bulletin: its files, then the warnings a run would give for it. With lists
+/// (the users ranked), what each of its sub-bulletins would show.
 void CheckBulletins(FileSystem& files, const RenegadeDatRecord& bbs, const ConfigRecord& config,
-                    Check& check, bool listLines) {
+                    Check& check, const TopLists* lists) {
   bool first = true;
   for (int b = 1; b <= BulletinCount; ++b) {
     if (config.Active[b - 1] == 0) continue;
     CheckBulletinFiles(files, bbs, config, b, check);
-    if (listLines) {
-      for (int s = 1; s <= SubBulletinCount; ++s) {
-        if (!HasLetter(config, b, static_cast<char>('A' + s - 1))) continue;
-        check.Say(std::string("  ") + static_cast<char>('A' + s - 1) + ": \"" +
-                  std::string(config.Title[s - 1].View()) + "\", " +
-                  std::to_string(ListBound(config, s)) + " ranked lines");
+    for (int s = 1; lists != nullptr && s <= SubBulletinCount; ++s) {
+      if (HasLetter(config, b, static_cast<char>('A' + s - 1))) {
+        check.Say(ListLine(config, *lists, s));
       }
     }
     WarningLines warnings;
@@ -150,7 +162,7 @@ std::string CheckSavedSettings(FileSystem& files, const ConfigRecord& config) {
     CheckUserFile(files, bbs, users, check);
     users.reset();
     CheckBulletinFolder(files, bbs, check);
-    CheckBulletins(files, bbs, config, check, false);
+    CheckBulletins(files, bbs, config, check, nullptr);
   }
   check.Say(SavedLine);
   return check.Text;
@@ -171,7 +183,7 @@ int CheckSettings(RunContext& run, std::string& report) {
         check.ScanFailed = true;
       }
       CheckBulletinFolder(run.Files, run.Bbs, check);
-      CheckBulletins(run.Files, run.Bbs, run.Config, check, true);
+      CheckBulletins(run.Files, run.Bbs, run.Config, check, scan.Ok() ? &run.Lists : nullptr);
     }
   }
   int exitCode = ExitOk;

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <map>
 #include <sstream>
+#include <tuple>
 
 #include "app/Entry.h"
 #include "data/ConfigFile.h"
@@ -169,6 +170,18 @@ TEST_F(SettingsCheckTest, AfterASaveTheBulletinFolderAndUsersDatSayWhatIsWrong) 
 }
 
 TEST_F(SettingsCheckTest, CheckListsWhatARunWouldWriteAndExitsAsARunWould) {
+  // Of the three users, two have uploaded kilobytes and one has uploaded files.
+  std::string users(5 * UserRecordSize, '\0');
+  for (const auto& [record, kb, files] : {std::tuple{2, 5, 0}, std::tuple{3, 0, 1}, std::tuple{4, 7, 0}}) {
+    UserRecord user;
+    user.Name.Assign("User" + std::to_string(record));
+    user.UploadKb = kb;
+    user.UploadFiles = files;
+    EncodeUser(ClassicUserLayout, user,
+               std::span(reinterpret_cast<std::uint8_t*>(users.data()) + record * UserRecordSize,
+                         UserRecordSize));
+  }
+  Files.AddFile("DATA/USERS.DAT", users);
   Activate(1, "ONE", A | C);
   Config.UsersToList[2] = 30;  // a page holds 21
   ASSERT_EQ(RunWith({"--check"}), ExitOk);
@@ -178,8 +191,8 @@ TEST_F(SettingsCheckTest, CheckListsWhatARunWouldWriteAndExitsAsARunWould) {
             "records, 3 users)\r\n"
             "Bulletin folder: MISC\\ (host path MISC)\r\n"
             "Bulletin 1: MISC\\ONE.MSG (host path MISC/ONE.MSG), sub-bulletins AC\r\n"
-            "  A: \"Top Uploaders in K\", 10 ranked lines\r\n"
-            "  C: \"Top Uploaders in Files\", 21 ranked lines\r\n"
+            "  A: \"Top Uploaders in K\", 10 lines: 2 users, 8 <Nobody>\r\n"
+            "  C: \"Top Uploaders in Files\", 21 lines: 1 user, 20 <Nobody>\r\n"
             "Bulletin 1 warning: sub-bulletin C runs past row 25 (to row 40) and is cut\r\n"
             "A run would write every active bulletin.\r\n");
   EXPECT_EQ(Backend->PlainErrors, "");
