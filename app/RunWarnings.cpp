@@ -2,7 +2,6 @@
 
 #include "gen/BulletinFile.h"
 #include "gen/PageFit.h"
-#include "platform/AsciiCase.h"
 
 std::string BulletinLabel(int b) { return "Bulletin " + std::to_string(b); }
 
@@ -49,15 +48,7 @@ void AddFolderWarnings(const RenegadeDatRecord& bbs, const ConfigRecord& config,
                   "\\");
 }
 
-void AddSharedFileWarnings(const RenegadeDatRecord& bbs, const ConfigRecord& config, int b,
-                           WarningLines& lines) {
-  const std::string name = BulletinFileDosName(bbs, config, b);
-  for (int earlier = 1; earlier < b; ++earlier) {
-    if (config.Active[earlier - 1] == 0) continue;
-    if (UpperCase(BulletinFileDosName(bbs, config, earlier)) != UpperCase(name)) continue;
-    lines.push_back(BulletinLabel(b) + " warning: bulletin " + std::to_string(earlier) +
-                    " writes the same file (" + BulletinFileDosName(bbs, config, earlier) +
-                    "), and bulletin " + std::to_string(b) + "'s replaces it");
-    return;
-  }
+std::string SharedFileWarning(int b, int earlier, std::string_view hostPath) {
+  return BulletinLabel(b) + " warning: same file as bulletin " + std::to_string(earlier) +
+         ", which is lost: " + std::string(hostPath);
 }

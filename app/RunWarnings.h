@@ -1,8 +1,8 @@
-// RunWarnings: what a run finds wrong with the settings it is given, before it writes anything:
-// RENEGADE.DAT as the settings name it, and the warnings of each active bulletin (sub-bulletins
-// that do not fit the page, a bulletin folder without its trailing backslash, two bulletins
-// writing one file). The generation run and the settings check both take them from here, so a
-// check says exactly what the night will say.
+// RunWarnings: what a run finds wrong with the settings it is given: RENEGADE.DAT as the
+// settings name it, and the warnings of each active bulletin (sub-bulletins that do not fit the
+// page, a bulletin folder without its trailing backslash, two bulletins writing one file). The
+// generation run and the settings check both take them from here, so that a check says exactly
+// what the night will say.
 #pragma once
 
 #include <string>
@@ -43,7 +43,7 @@ void AddFitWarnings(const ConfigRecord& config, int b, WarningLines& lines);
 /// so made for bulletin b, and the fix. Given once a run, for its first active bulletin.
 void AddFolderWarnings(const RenegadeDatRecord& bbs, const ConfigRecord& config, int b,
                        WarningLines& lines);
-/// Adds a line when an active bulletin before b writes the same file as b (names compared as
-/// DOS compares them, case aside): that bulletin's file is replaced by b's.
-void AddSharedFileWarnings(const RenegadeDatRecord& bbs, const ConfigRecord& config, int b,
-                           WarningLines& lines);
+/// The warning for bulletin b, whose file (hostPath) is also that of the earlier bulletin
+/// `earlier`: only b's file stays. Files are the same when their host paths are, case aside, as
+/// DOS sees them.
+std::string SharedFileWarning(int b, int earlier, std::string_view hostPath);

@@ -1,11 +1,14 @@
 #include "app/SettingsCheck.h"
 
+#include <array>
+
 #include "app/Generation.h"
 #include "app/RunWarnings.h"
 #include "data/BoardSummary.h"
 #include "data/UsersDat.h"
 #include "gen/BinFile.h"
 #include "gen/TopLists.h"
+#include "platform/AsciiCase.h"
 
 namespace {
 
@@ -91,17 +94,19 @@ std::string LettersOf(const ConfigRecord& config, int b) {
   return letters.empty() ? "none" : letters;
 }
 
-/// The files of bulletin b and whether a run could make them; failures are counted.
+/// The files of bulletin b and whether a run could make them; failures are counted. hostPath
+/// receives the file it would write, or nothing.
 void CheckBulletinFiles(FileSystem& files, const RenegadeDatRecord& bbs,
-                        const ConfigRecord& config, int b, Check& check) {
+                        const ConfigRecord& config, int b, Check& check, std::string& hostPath) {
   const std::string dosName = BulletinFileDosName(bbs, config, b);
-  std::string hostPath;
   std::string message;
+  hostPath.clear();
   if (files.ResolveForWrite(dosName, hostPath, message)) {
     check.Say(BulletinLabel(b) + ": " + dosName + " (host path " + hostPath +
               "), sub-bulletins " + LettersOf(config, b));
   } else {
     check.Fail(b, message);
+    hostPath.clear();
   }
   if (!UsesBinFile(config, b)) return;
   ScreenPage background;
@@ -133,9 +138,12 @@ std::string ListLine(const ConfigRecord& config, const TopLists& lists, int s) {
 void CheckBulletins(FileSystem& files, const RenegadeDatRecord& bbs, const ConfigRecord& config,
                     Check& check, const TopLists* lists) {
   bool first = true;
+  std::array<std::string, BulletinCount> hostPaths;  // upper-cased, as DOS compares names
   for (int b = 1; b <= BulletinCount; ++b) {
     if (config.Active[b - 1] == 0) continue;
-    CheckBulletinFiles(files, bbs, config, b, check);
+    std::string hostPath;
+    CheckBulletinFiles(files, bbs, config, b, check, hostPath);
+    hostPaths[b - 1] = UpperCase(hostPath);
     for (int s = 1; lists != nullptr && s <= SubBulletinCount; ++s) {
       if (HasLetter(config, b, static_cast<char>('A' + s - 1))) {
         check.Say(ListLine(config, *lists, s));
@@ -144,7 +152,11 @@ void CheckBulletins(FileSystem& files, const RenegadeDatRecord& bbs, const Confi
     WarningLines warnings;
     AddFitWarnings(config, b, warnings);
     if (first) AddFolderWarnings(bbs, config, b, warnings);
-    AddSharedFileWarnings(bbs, config, b, warnings);
+    for (int earlier = b - 1; earlier >= 1 && !hostPath.empty(); --earlier) {
+      if (hostPaths[earlier - 1] != hostPaths[b - 1]) continue;
+      warnings.push_back(SharedFileWarning(b, earlier, hostPath));
+      break;
+    }
     check.SayAll(warnings);
     first = false;
   }

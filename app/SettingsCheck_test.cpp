@@ -105,8 +105,7 @@ TEST_F(SettingsCheckTest, AfterASaveItNamesTheFilesAndEveryWarningOfARun) {
             "Bulletin 6: MISC\\SIX.MSG (host path MISC/SIX.MSG), sub-bulletins A\n"
             "Bulletin 6 would not be written: GONE.BIN (host path GONE.BIN): not found\n"
             "Bulletin 7: MISC\\one.MSG (host path MISC/one.MSG), sub-bulletins B\n"
-            "Bulletin 7 warning: bulletin 1 writes the same file (MISC\\ONE.MSG), and bulletin "
-            "7's replaces it\n"
+            "Bulletin 7 warning: same file as bulletin 1, which is lost: MISC/one.MSG\n"
             "Saved RANKORA.CFG.\n");
 
   // In the very words of the night: every warning of a run stands in the check, in order.
