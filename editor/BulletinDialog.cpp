@@ -24,8 +24,8 @@ std::uint8_t ContentsFromAnswer(const std::string& upperCased) {
 // An empty answer keeps the letters stored: a bulletin without any is never what is meant.
 void AskContents(Console& con, ConfigRecord& config, int b) {
   const std::string kept = ContentsLetters(config, b);
-  const std::string answer = UpperCase(con.ReadLine(Console::NoLengthLimit, kept));
-  if (answer != kept) config.Contents[b - 1] = ContentsFromAnswer(answer);
+  const std::string answer = con.ReadLine(Console::NoLengthLimit, kept);
+  if (answer != kept) config.Contents[b - 1] = ContentsFromAnswer(UpperCase(answer));
 }
 
 void AskCoordinates(Console& con, ConfigRecord& config, int b) {
@@ -74,7 +74,7 @@ void EditBulletin(Console& con, ConfigRecord& config, int b) {
     WritePrompt(con,
                 "\nEnter BinFile Filename, Without extension !!\n\r"
                 "Example : 'BACK1','BIN1'\n\r\xAF ");
-    ReadTextAnswer(con, config.BinFilename[i], true, true);
+    ReadTextAnswer(con, config.BinFilename[i], AnswerCase::UpperCased, EmptyAnswer::KeepsStored);
   } else {
     config.Background[i] = Header;
     config.BinFilename[i].Assign(NotApplicable);
@@ -83,5 +83,6 @@ void EditBulletin(Console& con, ConfigRecord& config, int b) {
   WritePrompt(con,
               "\n\rEnter Bulletin Filename. Without extension !!\n\r"
               "Example : 'BUL1','TOPPOST1'\n\r\xAF ");
-  ReadTextAnswer(con, config.BulletinFilename[i], true, true);
+  ReadTextAnswer(con, config.BulletinFilename[i], AnswerCase::UpperCased,
+                 EmptyAnswer::KeepsStored);
 }

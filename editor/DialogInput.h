@@ -23,15 +23,21 @@ void WritePrompt(Console& con, std::string_view text);
 /// same row. Without a range any number is taken (300 gives 44, -1 gives 255).
 std::uint8_t ReadByteAnswer(Console& con, std::int32_t low = std::numeric_limits<std::int32_t>::min(),
                             std::int32_t high = std::numeric_limits<std::int32_t>::max());
-/// Reads a text answer of at most the field's characters (upper-cased when upperCase) and
-/// stores it. With keepWhenEmpty an empty answer keeps the stored text, echoed as the answer,
-/// and leaves every byte of the field as it was.
+enum class AnswerCase { AsTyped, UpperCased };
+/// What Enter on an empty line does: store the empty text, or keep the stored one where an empty
+/// value can never serve.
+enum class EmptyAnswer { StoresEmpty, KeepsStored };
+
+/// Reads a text answer of at most the field's characters and stores it. An empty answer that
+/// keeps the stored text echoes it as the answer and leaves every byte of the field as it was.
 template <std::size_t N>
-void ReadTextAnswer(Console& con, ShortString<N>& field, bool upperCase, bool keepWhenEmpty) {
-  const std::string kept(keepWhenEmpty ? field.View() : std::string_view{});
-  std::string answer = con.ReadLine(N, kept);
-  if (upperCase) answer = UpperCase(answer);
-  if (!keepWhenEmpty || answer != kept) field.Assign(answer);
+void ReadTextAnswer(Console& con, ShortString<N>& field, AnswerCase answerCase,
+                    EmptyAnswer empty) {
+  const bool keep = empty == EmptyAnswer::KeepsStored;
+  const std::string kept(keep ? field.View() : std::string_view{});
+  const std::string answer = con.ReadLine(N, kept);
+  if (keep && answer == kept) return;
+  field.Assign(answerCase == AnswerCase::UpperCased ? UpperCase(answer) : answer);
 }
 /// Echoes a single-key answer in the answer attribute; a key without a character echoes nothing.
 void EchoKey(Console& con, int key);

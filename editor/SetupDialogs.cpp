@@ -39,7 +39,7 @@ void EditSubBulletin(Console& con, ConfigRecord& config, int s) {
   config.UsersToList[s - 1] = ReadByteAnswer(con, 0, MaxRankedLines);
   WritePrompt(con, "\nEnter Sub Bulletin Title \xAF ");
   // An empty title is valid: it may be emptied.
-  ReadTextAnswer(con, config.Title[s - 1], false, false);
+  ReadTextAnswer(con, config.Title[s - 1], AnswerCase::AsTyped, EmptyAnswer::StoresEmpty);
 }
 
 void EditGlobalSettings(Console& con, ConfigRecord& config) {
@@ -48,7 +48,7 @@ void EditGlobalSettings(Console& con, ConfigRecord& config) {
               "Enter your RENEGADE Path-Name, Including filename.\r\n"
               "Example : 'C:\\BBS\\RENEGADE.DAT'\r\n\xAF ");
   // An empty answer keeps the path: without one no run can find the board.
-  ReadTextAnswer(con, config.RenegadePath, true, true);
+  ReadTextAnswer(con, config.RenegadePath, AnswerCase::UpperCased, EmptyAnswer::KeepsStored);
 
   con.ShowScreenImage(HeaderSampleScreen());
   con.GotoCell(1, 24);

@@ -168,7 +168,8 @@ TEST_F(SetupDialogsTest, AnEmptyAnswerKeepsThePathButEmptiesATitle) {
 }
 
 TEST_F(SetupDialogsTest, AVisitAnsweredAsStoredChangesNoByte) {
-  Config.RenegadePath.Assign("C:\\RG\\RENEGADE.DAT");
+  // Lower case, as another tool may have stored it: kept, not upper-cased.
+  Config.RenegadePath.Assign("c:\\rg\\renegade.dat");
   Config.RenegadePath.Chars[39] = 'J';  // a byte after the characters, meaningless but kept
   const ConfigRecord before = Config;
   EditGlobal("\r1\r2\r10\r8\r15\r");
