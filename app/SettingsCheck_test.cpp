@@ -171,7 +171,8 @@ TEST_F(SettingsCheckTest, AfterASaveTheBulletinFolderAndUsersDatSayWhatIsWrong) 
 TEST_F(SettingsCheckTest, CheckListsWhatARunWouldWriteAndExitsAsARunWould) {
   // Of the three users, two have uploaded kilobytes and one has uploaded files.
   std::string users(5 * UserRecordSize, '\0');
-  for (const auto& [record, kb, files] : {std::tuple{2, 5, 0}, std::tuple{3, 0, 1}, std::tuple{4, 7, 0}}) {
+  for (const auto& [record, kb, files] :
+       {std::tuple{2, 5, 0}, std::tuple{3, 0, 1}, std::tuple{4, 7, 0}}) {
     UserRecord user;
     user.Name.Assign("User" + std::to_string(record));
     user.UploadKb = kb;

@@ -288,13 +288,13 @@ TEST_F(BulletinDialogTest, AnEmptyAnswerKeepsTheStoredLettersAndNames) {
   };
   const Case cases[] = {
       {"all empty over a BinFile", "y\rb1\r2\r3\r4\r5\r6\r\r\r",
-       {"Activate this Bulletin ? [Y/N] » Y", "", "What Sub-Bulletins do you want in this Bulletin ? (ex:'ABCDEFG')",
-        "» BDG"},
+       {"Activate this Bulletin ? [Y/N] » Y", "",
+        "What Sub-Bulletins do you want in this Bulletin ? (ex:'ABCDEFG')", "» BDG"},
        B | 0x10 | G, "OLDBIN", "OLDBUL"},
-      {"letters typed, names empty", "yca\rb1\r2\r3\r4\r\r\r", {"", "", "", "» ca"}, A | C, "OLDBIN",
-       "OLDBUL"},
-      {"letters empty, names typed", "y\rb1\r2\r3\r4\r5\r6\rnewbin\rnewbul\r", {"", "", "", "» BDG"},
-       B | 0x10 | G, "NEWBIN", "NEWBUL"},
+      {"letters typed, names empty", "yca\rb1\r2\r3\r4\r\r\r", {"", "", "", "» ca"}, A | C,
+       "OLDBIN", "OLDBUL"},
+      {"letters empty, names typed", "y\rb1\r2\r3\r4\r5\r6\rnewbin\rnewbul\r",
+       {"", "", "", "» BDG"}, B | 0x10 | G, "NEWBIN", "NEWBUL"},
       {"empty name over a Header", "y\rh\r", {"", "", "", "» BDG"}, B | 0x10 | G, "N/A", "OLDBUL"},
   };
   for (const Case& c : cases) {

@@ -277,7 +277,8 @@ TEST_F(ConfigEditorTest, EmptyAndTypedTextAnswersOfEveryDialogGiveTheRecordSaved
       {"an inactive bulletin keeps N/A", "5y\rh\rq",
        [](ConfigRecord& c) { c.Active[4] = 1; }},
       {"title empty", "sc10\r\rqq", [](ConfigRecord& c) { c.Title[2].Assign(""); }},
-      {"title typed", "sc10\rNew title\rqq", [](ConfigRecord& c) { c.Title[2].Assign("New title"); }},
+      {"title typed", "sc10\rNew title\rqq",
+       [](ConfigRecord& c) { c.Title[2].Assign("New title"); }},
   };
   for (const Case& c : cases) {
     Config = preset;

@@ -21,7 +21,8 @@ void WritePrompt(Console& con, std::string_view text);
 /// Reads a number answer in low..high for a one-byte setting and keeps its low 8 bits; an
 /// answer that is no number, or a number outside the range, is refused and asked again on the
 /// same row. Without a range any number is taken (300 gives 44, -1 gives 255).
-std::uint8_t ReadByteAnswer(Console& con, std::int32_t low = std::numeric_limits<std::int32_t>::min(),
+std::uint8_t ReadByteAnswer(Console& con,
+                            std::int32_t low = std::numeric_limits<std::int32_t>::min(),
                             std::int32_t high = std::numeric_limits<std::int32_t>::max());
 enum class AnswerCase { AsTyped, UpperCased };
 /// What Enter on an empty line does: store the empty text, or keep the stored one where an empty

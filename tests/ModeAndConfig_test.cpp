@@ -168,9 +168,9 @@ TEST(InformationOptions, HelpNamesTheModesTheSettingsTheExitCodesAndTheManualPag
   TempFolder folder;
   const RunResult run = RunIn(folder.Path(), RankoraBinary(), {"--help"});
   ASSERT_EQ(run.ExitCode, 0);
-  for (const char* part : {"rankora /C", "/H", "/?", "-C", "--check", "--version", "--help", "RANKORA.CFG",
-                           "RANKORA.XY", "current folder", "Exit codes: 0", "1 refused",
-                           "2 a generation run", "See rankora(1)."}) {
+  for (const char* part : {"rankora /C", "/H", "/?", "-C", "--check", "--version", "--help",
+                           "RANKORA.CFG", "RANKORA.XY", "current folder", "Exit codes: 0",
+                           "1 refused", "2 a generation run", "See rankora(1)."}) {
     EXPECT_NE(run.Out.find(part), std::string::npos) << part;
   }
   // Plain lines for a pipe, none wider than the screen.

@@ -138,7 +138,8 @@ class Tmux {
   std::vector<std::string> Cells() const { return CaptureRows("-e -p"); }
   /// Every line the pane has shown, the scrolled-off ones first, wrapped rows joined again.
   std::vector<std::string> History() const {
-    return Lines(Capture("tmux -u -S " + Quote(Socket_) + " capture-pane -p -J -S - -t test 2>/dev/null"));
+    return Lines(Capture("tmux -u -S " + Quote(Socket_) +
+                         " capture-pane -p -J -S - -t test 2>/dev/null"));
   }
   /// The screen's lines with the rows that the terminal wrapped joined again.
   std::vector<std::string> JoinedLines() const { return CaptureRows("-J -p"); }
@@ -703,9 +704,8 @@ TEST(Terminal, CheckOnTheSampleBoardListsTheSevenBulletinsAndTouchesNothing) {
   int bulletins = 0;
   for (int b = 1; b <= 7; ++b) {
     const std::string start = "Bulletin " + std::to_string(b) + ": MISC\\";
-    bulletins += static_cast<int>(std::count_if(lines.begin(), lines.end(), [&](const std::string& l) {
-      return l.rfind(start, 0) == 0;
-    }));
+    bulletins += static_cast<int>(std::count_if(
+        lines.begin(), lines.end(), [&](const std::string& l) { return l.rfind(start, 0) == 0; }));
   }
   EXPECT_EQ(bulletins, 7) << TextOf(lines);
   EXPECT_NE(std::find_if(lines.begin(), lines.end(),
