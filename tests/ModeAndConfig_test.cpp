@@ -187,6 +187,15 @@ TEST(ModeTable, EditorQuitSavesAndEndsWithZero) {
   const RunResult run = RunIn(folder.Path(), RankoraBinary(), {"/C"}, "q");
   EXPECT_EQ(run.ExitCode, 0) << run.Err;
   EXPECT_EQ(fs::file_size(folder / "RANKORA.CFG"), 487u);
+  // Keys from a pipe draw no screen: what stands on standard output is the check of the save.
+  EXPECT_EQ(run.Out,
+            "RENEGADE.DAT: RENEGADE.DAT (host path RENEGADE.DAT)\n"
+            "Board: Renegade classic (1997) (RENEGADE.DAT 7031 bytes; USERS.DAT 1567-byte "
+            "records, 1 user)\n"
+            "Bulletin folder: MISC\\ (host path MISC)\n"
+            "Bulletin 1: MISC\\TOP.MSG (host path MISC/TOP.MSG), sub-bulletins E\n"
+            "Saved RANKORA.CFG.\n");
+  EXPECT_EQ(run.Err, "");
 }
 
 // The settings file is the sysop's: whatever state it is in, it is never replaced by defaults.
