@@ -147,6 +147,10 @@ class Tmux {
   bool WaitFor(int row, const std::string& text) const {
     return WaitUntil([&] { return Screen()[row - 1].find(text) != std::string::npos; });
   }
+  /// Waits until row (1-based) is exactly text.
+  bool WaitUntilRow(int row, const std::string& text) const {
+    return WaitUntil([&] { return Screen()[row - 1] == text; });
+  }
   /// Waits until the text on the screen (rows joined) holds text.
   bool WaitForText(const std::string& text) const {
     return WaitUntil([&] { return TextOf(Screen()).find(text) != std::string::npos; });
@@ -712,4 +716,46 @@ TEST(Terminal, CheckOnTheSampleBoardListsTheSevenBulletinsAndTouchesNothing) {
                          [](const std::string& l) { return l.rfind("Board: Renegade", 0) == 0; }),
             lines.end());
   EXPECT_EQ(Snapshot(board), before);
+}
+
+// On the real terminal: a path stops at 40 characters, and a number outside its range is
+// erased and asked again on its row.
+TEST(Terminal, AnswersStopAtTheirWidthAndRefusedNumbersAreAskedAgainInPlace) {
+  if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
+  TempFolder folder;
+  WriteBoard(folder.Path(), FixtureConfig(), {});
+  Tmux tmux(folder.Path(), Quote(RankoraBinary()) + " /C");
+  ASSERT_TRUE(tmux.WaitFor(20, "Enter your choice"));
+  tmux.Keys("g");
+  ASSERT_TRUE(tmux.WaitFor(3, "\u00BB"));
+  const std::string path40 = "d:\\renegade\\boards\\old_board\\renegade.da";
+  tmux.Keys(path40 + "t.dat");
+  ASSERT_TRUE(tmux.WaitFor(3, path40));
+  EXPECT_EQ(tmux.Screen()[2], "\u00BB " + path40);
+  tmux.Key("Enter");
+  ASSERT_TRUE(tmux.WaitFor(24, "Choose Header Number"));
+  tmux.Keys("11");
+  ASSERT_TRUE(tmux.WaitFor(24, "\u00BB 11"));
+  tmux.Key("Enter");
+  ASSERT_TRUE(tmux.WaitUntilRow(24, "Choose Header Number \u00BB"));
+  EXPECT_EQ(tmux.Format("#{cursor_x},#{cursor_y}"), "23,23");
+  tmux.Keys("4");
+  tmux.Key("Enter");
+  ASSERT_TRUE(tmux.WaitFor(4, "Enter the RANK  Color Attribute [0-255]"));
+  tmux.Keys("300");
+  ASSERT_TRUE(tmux.WaitFor(4, "\u00BB 300"));
+  tmux.Key("Enter");
+  ASSERT_TRUE(tmux.WaitUntilRow(4, "Enter the RANK  Color Attribute [0-255] \u00BB"));
+  EXPECT_EQ(tmux.Screen()[4], "");
+  for (const char* colour : {"2", "10", "8", "15"}) {
+    tmux.Keys(colour);
+    tmux.Key("Enter");
+  }
+  ASSERT_TRUE(tmux.WaitFor(20, "Enter your choice"));
+  tmux.Keys("q");
+  EXPECT_EQ(tmux.ExitCode(), 0);
+  const ConfigRecord saved = ReadConfigFile(folder / "RANKORA.CFG");
+  EXPECT_EQ(saved.RenegadePath.View(), "D:\\RENEGADE\\BOARDS\\OLD_BOARD\\RENEGADE.DA");
+  EXPECT_EQ(saved.HeaderNumber, 4);
+  EXPECT_EQ(saved.RankColor, 2);
 }
