@@ -265,12 +265,20 @@ TEST_F(SettingsCheckTest, CheckWritesNothingAtAllAndTakesNoLock) {
   EXPECT_TRUE(Files.Replaced().empty());
 }
 
-TEST_F(SettingsCheckTest, CheckInAFolderWithoutSettingsSaysSoInOneLineAndCreatesNothing) {
+TEST_F(SettingsCheckTest, CheckWithoutUsableSettingsSaysSoInOneLineAndWritesNothing) {
   ASSERT_EQ(RunWithoutWritingConfig({"--check"}), ExitRefused);
   EXPECT_EQ(Backend->PlainOutput,
             "RANKORA.CFG not found in /: run 'rankora /C' in the board's settings folder "
             "first\r\n");
   EXPECT_FALSE(Files.HasFile("RANKORA.CFG"));
+  EXPECT_TRUE(Files.Replaced().empty());
+
+  // A damaged one is said in one line too, and left as it is.
+  Files.AddFile("RANKORA.CFG", "short");
+  ASSERT_EQ(RunWithoutWritingConfig({"--check"}), ExitRefused);
+  EXPECT_EQ(Backend->PlainOutput,
+            "RANKORA.CFG is damaged (5 of 487 bytes); delete it to use the defaults.\r\n");
+  EXPECT_EQ(Files.Bytes("RANKORA.CFG"), "short");
   EXPECT_TRUE(Files.Replaced().empty());
 }
 
