@@ -174,7 +174,7 @@ void ReportBulletin(RunContext& run, const BulletinJob& job, std::span<const Rep
   }
   for (std::size_t k = 0; k < DisplayKinds.size(); ++k) {
     if (job.LeftAlone[k]) {
-      Warn(run, report, BulletinLabel(b) + " warning: " + job.Unwritten[k]);
+      Warn(run, report, BulletinWarning(b, job.Unwritten[k]));
     } else if (job.File[1 + k] < 0) {
       Fail(run, report, BulletinLabel(b) + " not written: " + job.Unwritten[k]);
     }

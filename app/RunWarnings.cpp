@@ -5,6 +5,10 @@
 
 std::string BulletinLabel(int b) { return "Bulletin " + std::to_string(b); }
 
+std::string BulletinWarning(int b, std::string_view what) {
+  return BulletinLabel(b) + " warning: " + std::string(what);
+}
+
 std::string BulletinFileDosName(const RenegadeDatRecord& bbs, const ConfigRecord& config, int b) {
   return BulletinDosName(bbs.BulletinDir.View(), config.BulletinFilename[b - 1].View());
 }
@@ -29,8 +33,8 @@ void AddFitWarnings(const ConfigRecord& config, int b, WarningLines& lines) {
   const int count = FindMisfits(config, b, misfits);
   for (int i = 0; i < count; ++i) {
     const Misfit& misfit = misfits[static_cast<std::size_t>(i)];
-    lines.push_back(BulletinLabel(b) + " warning: sub-bulletin " + misfit.Letter + " " +
-                    misfit.Reason);
+    lines.push_back(BulletinWarning(b, std::string("sub-bulletin ") + misfit.Letter + " " +
+                                           misfit.Reason));
   }
 }
 
@@ -42,13 +46,13 @@ void AddFolderWarnings(const RenegadeDatRecord& bbs, const ConfigRecord& config,
   if (folder.empty()) return;
   const char last = folder.back();
   if (last == '\\' || last == '/' || last == ':') return;
-  lines.push_back(BulletinLabel(b) + " warning: the file name made is " +
-                  BulletinFileDosName(bbs, config, b));
+  lines.push_back(
+      BulletinWarning(b, "the file name made is " + BulletinFileDosName(bbs, config, b)));
   lines.push_back("  end the bulletin folder in RENEGADE.DAT with \\: " + std::string(folder) +
                   "\\");
 }
 
 std::string SharedFileWarning(int b, int earlier, std::string_view hostPath) {
-  return BulletinLabel(b) + " warning: same file as bulletin " + std::to_string(earlier) +
-         ", which is lost: " + std::string(hostPath);
+  return BulletinWarning(b, "same file as bulletin " + std::to_string(earlier) +
+                                ", which is lost: " + std::string(hostPath));
 }

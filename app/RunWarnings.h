@@ -24,6 +24,8 @@ inline constexpr std::string_view NoActiveBulletinMessage =
 
 /// "Bulletin 3".
 std::string BulletinLabel(int b);
+/// "Bulletin 3 warning: " and what.
+std::string BulletinWarning(int b, std::string_view what);
 /// The DOS name of the file bulletin b writes: the bulletin folder, its name and ".MSG".
 std::string BulletinFileDosName(const RenegadeDatRecord& bbs, const ConfigRecord& config, int b);
 

@@ -7,6 +7,8 @@
 #include "data/BoardSummary.h"
 #include "data/UsersDat.h"
 #include "gen/BinFile.h"
+#include "gen/BulletinFile.h"
+#include "gen/DisplayFiles.h"
 #include "gen/TopLists.h"
 #include "platform/AsciiCase.h"
 
@@ -94,16 +96,49 @@ std::string LettersOf(const ConfigRecord& config, int b) {
   return letters.empty() ? "none" : letters;
 }
 
-/// The files of bulletin b and whether a run could make them; failures are counted. hostPath
-/// receives the file it would write, or nothing.
+/// The display files of bulletin b beside its ".MSG": ", .ANS, .ASC" for those a run would
+/// replace; a sysop's own file of that name is a warning, a name that cannot be used a failure.
+std::string CheckDisplayFiles(FileSystem& files, const RenegadeDatRecord& bbs,
+                              const ConfigRecord& config, int b, Check& check,
+                              WarningLines& warnings) {
+  std::string replaced;
+  ResolvedFolder folder;
+  const ScreenPage page{};
+  for (const DisplayKind kind : DisplayKinds) {
+    const std::string dosName = BulletinDosName(
+        bbs.BulletinDir.View(), config.BulletinFilename[b - 1].View(), ExtensionOf(kind));
+    std::string hostPath;
+    std::string bytes;
+    std::string message;
+    switch (PrepareDisplayFile(files, folder, page, kind, dosName, SauceInfo{}, hostPath, bytes,
+                               message)) {
+      case DisplayFileFate::Replace:
+        replaced += ", " + std::string(ExtensionOf(kind));
+        break;
+      case DisplayFileFate::LeftAlone:
+        warnings.push_back(BulletinWarning(b, message));
+        break;
+      case DisplayFileFate::Unusable:
+        check.Fail(b, message);
+        break;
+    }
+  }
+  return replaced;
+}
+
+/// The files of bulletin b and whether a run could make them; failures are counted, and what a
+/// run would warn of its files goes into warnings. hostPath receives the ".MSG" it would write,
+/// or nothing.
 void CheckBulletinFiles(FileSystem& files, const RenegadeDatRecord& bbs,
-                        const ConfigRecord& config, int b, Check& check, std::string& hostPath) {
+                        const ConfigRecord& config, int b, Check& check, std::string& hostPath,
+                        WarningLines& warnings) {
   const std::string dosName = BulletinFileDosName(bbs, config, b);
   std::string message;
   hostPath.clear();
   if (files.ResolveForWrite(dosName, hostPath, message)) {
-    check.Say(BulletinLabel(b) + ": " + dosName + " (host path " + hostPath +
-              "), sub-bulletins " + LettersOf(config, b));
+    const std::string displays = CheckDisplayFiles(files, bbs, config, b, check, warnings);
+    check.Say(BulletinLabel(b) + ": " + dosName + " (host path " + hostPath + ")" + displays +
+              ", sub-bulletins " + LettersOf(config, b));
   } else {
     check.Fail(b, message);
     hostPath.clear();
@@ -142,14 +177,14 @@ void CheckBulletins(FileSystem& files, const RenegadeDatRecord& bbs, const Confi
   for (int b = 1; b <= BulletinCount; ++b) {
     if (config.Active[b - 1] == 0) continue;
     std::string hostPath;
-    CheckBulletinFiles(files, bbs, config, b, check, hostPath);
+    WarningLines warnings;
+    CheckBulletinFiles(files, bbs, config, b, check, hostPath, warnings);
     hostPaths[b - 1] = UpperCase(hostPath);
     for (int s = 1; lists != nullptr && s <= SubBulletinCount; ++s) {
       if (HasLetter(config, b, static_cast<char>('A' + s - 1))) {
         check.Say(ListLine(config, *lists, s));
       }
     }
-    WarningLines warnings;
     AddFitWarnings(config, b, warnings);
     if (first) AddFolderWarnings(bbs, config, b, warnings);
     for (int earlier = b - 1; earlier >= 1 && !hostPath.empty(); --earlier) {

@@ -83,6 +83,7 @@ TEST_F(SettingsCheckTest, AfterASaveItNamesTheFilesAndEveryWarningOfARun) {
   Config.Coordinates[3][1] = {75, 2};  // B's lines wrap past column 80
   Activate(6, "SIX", A, "GONE");
   Activate(7, "one", B);  // the same file as bulletin 1, but for the case
+  Files.AddFile("MISC/ONE.ANS", "the sysop's own");
 
   const std::string check = CheckSavedSettings(Files, Config);
   EXPECT_EQ(check,
@@ -90,21 +91,24 @@ TEST_F(SettingsCheckTest, AfterASaveItNamesTheFilesAndEveryWarningOfARun) {
             "Board: Renegade classic (1997) (RENEGADE.DAT 7031 bytes; USERS.DAT 1567-byte "
             "records, 3 users)\n"
             "Bulletin folder: MISC\\ (host path MISC)\n"
-            "Bulletin 1: MISC\\ONE.MSG (host path MISC/ONE.MSG), sub-bulletins AC\n"
+            "Bulletin 1: MISC\\ONE.MSG (host path MISC/ONE.MSG), .ASC, sub-bulletins AC\n"
+            "Bulletin 1 warning: MISC/ONE.ANS was not made by Rankora; left as it is\n"
             "Bulletin 1 warning: sub-bulletin C runs past row 25 (to row 29) and is cut\n"
-            "Bulletin 2: MISC\\TWO.MSG (host path MISC/TWO.MSG), sub-bulletins ABCDEFG\n"
+            "Bulletin 2: MISC\\TWO.MSG (host path MISC/TWO.MSG), .ANS, .ASC, sub-bulletins "
+            "ABCDEFG\n"
             "Bulletin 2 warning: sub-bulletin B runs past row 25 (to row 29) and is cut\n"
             "Bulletin 2 warning: sub-bulletin C starts below row 25 and is left out\n"
             "Bulletin 2 warning: sub-bulletin D starts below row 25 and is left out\n"
             "Bulletin 2 warning: sub-bulletin E starts below row 25 and is left out\n"
             "Bulletin 2 warning: sub-bulletin F starts below row 25 and is left out\n"
             "Bulletin 2 warning: sub-bulletin G starts below row 25 and is left out\n"
-            "Bulletin 4: MISC\\FOUR.MSG (host path MISC/FOUR.MSG), sub-bulletins B\n"
+            "Bulletin 4: MISC\\FOUR.MSG (host path MISC/FOUR.MSG), .ANS, .ASC, sub-bulletins B\n"
             "  over BACK1.BIN, which is there\n"
             "Bulletin 4 warning: sub-bulletin B runs past column 80 (to column 125) and wraps\n"
-            "Bulletin 6: MISC\\SIX.MSG (host path MISC/SIX.MSG), sub-bulletins A\n"
+            "Bulletin 6: MISC\\SIX.MSG (host path MISC/SIX.MSG), .ANS, .ASC, sub-bulletins A\n"
             "Bulletin 6 would not be written: GONE.BIN (host path GONE.BIN): not found\n"
-            "Bulletin 7: MISC\\one.MSG (host path MISC/one.MSG), sub-bulletins B\n"
+            "Bulletin 7: MISC\\one.MSG (host path MISC/one.MSG), .ASC, sub-bulletins B\n"
+            "Bulletin 7 warning: MISC/ONE.ANS was not made by Rankora; left as it is\n"
             "Bulletin 7 warning: same file as bulletin 1, which is lost: MISC/one.MSG\n"
             "Saved RANKORA.CFG.\n");
 
@@ -155,7 +159,7 @@ TEST_F(SettingsCheckTest, AfterASaveTheBulletinFolderAndUsersDatSayWhatIsWrong) 
             "DATA\\USERS.DAT (host path DATA/USERS.DAT): not found\n"
             "A run would be refused: it would write nothing.\n"
             "Bulletin folder: MISC (host path MISC)\n"
-            "Bulletin 2: MISCTWO.MSG (host path MISCTWO.MSG), sub-bulletins A\n"
+            "Bulletin 2: MISCTWO.MSG (host path MISCTWO.MSG), .ANS, .ASC, sub-bulletins A\n"
             "Bulletin 2 warning: the file name made is MISCTWO.MSG\n"
             "  end the bulletin folder in RENEGADE.DAT with \\: MISC\\\n"
             "Saved RANKORA.CFG.\n");
@@ -190,7 +194,7 @@ TEST_F(SettingsCheckTest, CheckListsWhatARunWouldWriteAndExitsAsARunWould) {
             "Board: Renegade classic (1997) (RENEGADE.DAT 7031 bytes; USERS.DAT 1567-byte "
             "records, 3 users)\r\n"
             "Bulletin folder: MISC\\ (host path MISC)\r\n"
-            "Bulletin 1: MISC\\ONE.MSG (host path MISC/ONE.MSG), sub-bulletins AC\r\n"
+            "Bulletin 1: MISC\\ONE.MSG (host path MISC/ONE.MSG), .ANS, .ASC, sub-bulletins AC\r\n"
             "  A: \"Top Uploaders in K\", 10 lines: 2 users, 8 <Nobody>\r\n"
             "  C: \"Top Uploaders in Files\", 21 lines: 1 user, 20 <Nobody>\r\n"
             "Bulletin 1 warning: sub-bulletin C runs past row 25 (to row 40) and is cut\r\n"

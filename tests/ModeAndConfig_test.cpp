@@ -193,7 +193,7 @@ TEST(ModeTable, EditorQuitSavesAndEndsWithZero) {
             "Board: Renegade classic (1997) (RENEGADE.DAT 7031 bytes; USERS.DAT 1567-byte "
             "records, 1 user)\n"
             "Bulletin folder: MISC\\ (host path MISC)\n"
-            "Bulletin 1: MISC\\TOP.MSG (host path MISC/TOP.MSG), sub-bulletins E\n"
+            "Bulletin 1: MISC\\TOP.MSG (host path MISC/TOP.MSG), .ANS, .ASC, sub-bulletins E\n"
             "Saved RANKORA.CFG.\n");
   EXPECT_EQ(run.Err, "");
 }

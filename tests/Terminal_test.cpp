@@ -647,7 +647,7 @@ TEST(Terminal, TheCheckAfterQNamesAMissingBinAndAMissingRenegadeDat) {
   const Case cases[] = {
       {"a .BIN missing", "RENEGADE.DAT",
        {"RENEGADE.DAT: RENEGADE.DAT (host path RENEGADE.DAT)",
-        "Bulletin 1: MISC\\TOP.MSG (host path MISC/TOP.MSG), sub-bulletins A",
+        "Bulletin 1: MISC\\TOP.MSG (host path MISC/TOP.MSG), .ANS, .ASC, sub-bulletins A",
         "Bulletin 1 would not be written: NOBIN.BIN (host path NOBIN.BIN): not found",
         "Saved RANKORA.CFG."}},
       {"RENEGADE.DAT missing", "DATA\\RENEGADE.DAT",
