@@ -223,9 +223,7 @@ void WarnOfSharedFile(RunContext& run, RunReport& report, std::span<const Bullet
   for (std::size_t i = jobs.size() - 1; i-- > 0;) {
     const Replacement* earlier = WrittenMsg(jobs[i], batch);
     if (earlier == nullptr || UpperCase(earlier->HostPath) != path) continue;
-    Warn(run, report,
-         BulletinLabel(jobs.back().Number) + " warning: same file as bulletin " +
-             std::to_string(jobs[i].Number) + ", which is lost: " + last->HostPath);
+    Warn(run, report, SharedFileWarning(jobs.back().Number, jobs[i].Number, last->HostPath));
     return;
   }
 }
