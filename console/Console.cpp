@@ -195,6 +195,12 @@ std::int32_t Console::ReadNumber(std::int32_t low, std::int32_t high) {
   }
 }
 
+std::int32_t Console::ReadUncheckedNumber(bool* isNumber) {
+  const std::string text = ReadEditedLine(true, NoLengthLimit);
+  WriteText("\r\n");
+  return ParseNumber(text, isNumber);
+}
+
 std::int32_t ParseNumber(std::string_view line, bool* isNumber) {
   if (isNumber != nullptr) *isNumber = false;
   std::size_t pos = 0;

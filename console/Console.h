@@ -48,6 +48,9 @@ class Console {
   /// a beep, the typed text erased, and reading goes on where the answer started.
   std::int32_t ReadNumber(std::int32_t low = std::numeric_limits<std::int32_t>::min(),
                           std::int32_t high = std::numeric_limits<std::int32_t>::max());
+  /// ReadNumber with no check, for the questions that never had one (a place on the page):
+  /// a first word that is not a number gives 0, and isNumber (when given) says which it was.
+  std::int32_t ReadUncheckedNumber(bool* isNumber = nullptr);
   /// Replaces every cell; cursor and TextAttribute unchanged.
   void ShowScreenImage(const ScreenPage& page);
   void Beep();

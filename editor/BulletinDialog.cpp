@@ -34,9 +34,9 @@ void AskCoordinates(Console& con, ConfigRecord& config, int b) {
     if (!HasLetter(config, b, letter)) continue;
     XYPair& pair = config.Coordinates[b - 1][s - 1];
     WritePrompt(con, std::string("\n\rEnter X coord. for Sub-bulletin ") + letter + " \xAF ");
-    pair.X = ReadByteAnswer(con);
+    pair.X = ReadUncheckedByteAnswer(con);
     WritePrompt(con, std::string("Enter Y coord. for Sub-bulletin ") + letter + " \xAF ");
-    pair.Y = ReadByteAnswer(con);
+    pair.Y = ReadUncheckedByteAnswer(con);
   }
 }
 

@@ -224,7 +224,7 @@ TEST_F(BulletinDialogTest, CoordinatesTakeAnyNumberAndKeepItsLowEightBits) {
   const Case cases[] = {
       {"300", 44, 0},          {"-1", 255, 0},  {"0", 0, 0},           {"$1F", 31, 0},
       {"256", 0, 0},           {"12 and more", 12, 0},                 {"999", 231, 0},
-      {"abc\r5", 5, 1},        {"9x\r$\r-\r6", 6, 3},
+      {"abc", 0, 1},           {"9x", 0, 1},    {"$", 0, 1},           {"-", 0, 1},
   };
   for (const Case& c : cases) {
     Pair('A') = {99, 99};

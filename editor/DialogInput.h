@@ -20,10 +20,12 @@ inline constexpr std::uint8_t AnswerAttribute = 3;
 void WritePrompt(Console& con, std::string_view text);
 /// Reads a number answer in low..high for a one-byte setting and keeps its low 8 bits; an
 /// answer that is no number, or a number outside the range, is refused and asked again on the
-/// same row. Without a range any number is taken (300 gives 44, -1 gives 255).
-std::uint8_t ReadByteAnswer(Console& con,
-                            std::int32_t low = std::numeric_limits<std::int32_t>::min(),
-                            std::int32_t high = std::numeric_limits<std::int32_t>::max());
+/// same row.
+std::uint8_t ReadByteAnswer(Console& con, std::int32_t low, std::int32_t high);
+/// Reads a number answer with no range and keeps its low 8 bits (300 gives 44, -1 gives 255; an
+/// answer that is no number stores 0 and beeps): the X and Y of a sub-bulletin, where a place
+/// past the page is allowed and warned of by the run.
+std::uint8_t ReadUncheckedByteAnswer(Console& con);
 enum class AnswerCase { AsTyped, UpperCased };
 /// What Enter on an empty line does: store the empty text, or keep the stored one where an empty
 /// value can never serve.
