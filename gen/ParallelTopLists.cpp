@@ -23,12 +23,14 @@ struct ScanShare {
   const UserLayout& Layout;
   std::size_t BlockRecords;
   int Workers;
+  const ScanExtras* Extras;
   std::atomic<bool> Failed{false};
 };
 
 /// The scan of worker number worker: blocks worker, worker + T, worker + 2T, ... until the end of
 /// the file or a failed read (its own or another worker's).
-void RankBlocks(ScanShare& share, int worker, BlockBuffer& room, TopLists& lists) {
+void RankBlocks(ScanShare& share, int worker, BlockBuffer& room, TopLists& lists,
+                std::uint64_t& leftOut) {
   InitTopLists(lists);
   const std::size_t blockBytes = share.BlockRecords * share.Layout.RecordSize;
   const std::span<std::uint8_t> buffer(room.Bytes.data(), blockBytes);
@@ -50,10 +52,18 @@ void RankBlocks(ScanShare& share, int worker, BlockBuffer& room, TopLists& lists
       }
       filled += static_cast<std::size_t>(got);
     }
-    ScanUserBlock(share.Layout, buffer.first(filled), block * share.BlockRecords,
-                  [&](const UserRecord& user, std::uint64_t record) {
-                    RankUser(lists, share.Config, user, record);
-                  });
+    if (share.Extras == nullptr) {
+      ScanUserBlock(share.Layout, buffer.first(filled), block * share.BlockRecords,
+                    [&](const UserRecord& user, std::uint64_t record) {
+                      RankUser(lists, share.Config, user, record);
+                    });
+    } else {
+      ScanUserBlock(share.Layout, buffer.first(filled), block * share.BlockRecords,
+                    [&](const UserRecord& user, std::uint64_t record) {
+                      leftOut += static_cast<std::uint64_t>(
+                          TakeUser(lists, share.Config, user, record, *share.Extras));
+                    });
+    }
     if (atEnd) return;
   }
 }
@@ -104,11 +114,13 @@ void MergeTopLists(std::span<const TopLists> parts, const ConfigRecord& config, 
 
 LoadResult BuildTopListsInParallel(InputFile& userFile, const ConfigRecord& config,
                                    TopLists& lists, const UserLayout& layout, int workers,
-                                   std::size_t blockRecords) {
+                                   std::size_t blockRecords, const ScanExtras* extras,
+                                   std::uint64_t* leftOut) {
   workers = std::clamp(workers, 1, MaxScanWorkers);
   const std::size_t fit = ScanBlockBytes / layout.RecordSize;
   blockRecords = blockRecords == 0 ? fit : std::min(blockRecords, fit);
-  ScanShare share{userFile, config, layout, blockRecords, workers};
+  ScanShare share{userFile, config, layout, blockRecords, workers, extras};
+  std::array<std::uint64_t, MaxScanWorkers> left{};
   const auto count = static_cast<std::size_t>(workers);
   const auto buffers = std::make_unique_for_overwrite<BlockBuffer[]>(count);
   const auto parts = std::make_unique<TopLists[]>(count);
@@ -119,14 +131,19 @@ LoadResult BuildTopListsInParallel(InputFile& userFile, const ConfigRecord& conf
   try {
     for (; started < workers; ++started) {
       threads.emplace_back(RankBlocks, std::ref(share), started, std::ref(buffers[started]),
-                           std::ref(parts[started]));
+                           std::ref(parts[started]), std::ref(left[static_cast<std::size_t>(started)]));
     }
   } catch (const std::system_error&) {
     // No more threads to be had: this thread does the shares of those that did not start.
   }
-  RankBlocks(share, 0, buffers[0], parts[0]);
-  for (int w = started; w < workers; ++w) RankBlocks(share, w, buffers[w], parts[w]);
+  RankBlocks(share, 0, buffers[0], parts[0], left[0]);
+  for (int w = started; w < workers; ++w) {
+    RankBlocks(share, w, buffers[w], parts[w], left[static_cast<std::size_t>(w)]);
+  }
   for (std::thread& thread : threads) thread.join();
+  if (leftOut != nullptr) {
+    for (const std::uint64_t count : left) *leftOut += count;
+  }
 
   MergeTopLists(std::span(parts.get(), count), config, lists);
   return share.Failed.load() ? UserFileCutShort() : LoadResult{};

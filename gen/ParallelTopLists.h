@@ -45,6 +45,10 @@ void MergeTopLists(std::span<const TopLists> parts, const ConfigRecord& config, 
 /// ScanBlockBytes), so that tests can cut small files into many blocks. Unreadable when a read
 /// failed; the lists are then incomplete. If threads cannot be started it ranks on the caller's
 /// thread alone.
+/// With extras, each worker takes its users with TakeUser (ScanExtras.h); the users left out
+/// by name are added to *leftOut when given.
 LoadResult BuildTopListsInParallel(InputFile& userFile, const ConfigRecord& config,
                                    TopLists& lists, const UserLayout& layout, int workers,
-                                   std::size_t blockRecords = 0);
+                                   std::size_t blockRecords = 0,
+                                   const ScanExtras* extras = nullptr,
+                                   std::uint64_t* leftOut = nullptr);

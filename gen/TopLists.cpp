@@ -71,12 +71,32 @@ void RankUser(TopLists& lists, const ConfigRecord& config, const UserRecord& use
   }
 }
 
+int TakeUser(TopLists& lists, const ConfigRecord& config, const UserRecord& user,
+             std::uint64_t record, const ScanExtras& extras) {
+  const bool leftOut = extras.Excluded != nullptr && !extras.Excluded->Empty() &&
+                       extras.Excluded->Holds(user.Name.View());
+  if (extras.Capture != nullptr) extras.Capture->Put(record, user, leftOut);
+  if (leftOut) return 1;
+  RankUser(lists, config, user, record);
+  return 0;
+}
+
 LoadResult BuildTopLists(InputFile& userFile, const ConfigRecord& config, TopLists& lists,
-                         const UserLayout& layout) {
+                         const UserLayout& layout, const ScanExtras* extras,
+                         std::uint64_t* leftOut) {
   InitTopLists(lists);
-  return ScanUsers(userFile, layout, [&](const UserRecord& user, std::uint64_t record) {
-    RankUser(lists, config, user, record);
-  });
+  if (extras == nullptr) {
+    return ScanUsers(userFile, layout, [&](const UserRecord& user, std::uint64_t record) {
+      RankUser(lists, config, user, record);
+    });
+  }
+  std::uint64_t left = 0;
+  const LoadResult result =
+      ScanUsers(userFile, layout, [&](const UserRecord& user, std::uint64_t record) {
+        left += static_cast<std::uint64_t>(TakeUser(lists, config, user, record, *extras));
+      });
+  if (leftOut != nullptr) *leftOut += left;
+  return result;
 }
 
 void InsertRanked(TopList& list, int s, int n, const TopEntry& entry) {

@@ -11,6 +11,7 @@
 #include "data/UsersDat.h"
 #include "data/ConfigRecord.h"
 #include "data/ShortString.h"
+#include "gen/ScanExtras.h"
 #include "gen/SubBulletinLayout.h"
 
 inline constexpr int TopListEntries = 25;
@@ -39,10 +40,16 @@ void InitTopLists(TopLists& lists);
 /// excluded: the scanner has checked).
 void RankUser(TopLists& lists, const ConfigRecord& config, const UserRecord& user,
               std::uint64_t record = 0);
+/// RankUser, unless extras leave the user out by name; the user goes into extras' capture in
+/// either case. Returns 1 when the user was left out by name, else 0.
+int TakeUser(TopLists& lists, const ConfigRecord& config, const UserRecord& user,
+             std::uint64_t record, const ScanExtras& extras);
 /// InitTopLists, then RankUser for every ranked user of the open USERS.DAT (records of layout),
-/// in file order. Unreadable when a read failed part way; the users read until then are ranked.
+/// in file order; with extras, TakeUser, adding the users left out to *leftOut when given.
+/// Unreadable when a read failed part way; the users read until then are ranked.
 LoadResult BuildTopLists(InputFile& userFile, const ConfigRecord& config, TopLists& lists,
-                         const UserLayout& layout);
+                         const UserLayout& layout, const ScanExtras* extras = nullptr,
+                         std::uint64_t* leftOut = nullptr);
 /// Places entry into list s (1..7) under bound n; equal values go below those already there.
 void InsertRanked(TopList& list, int s, int n, const TopEntry& entry);
 /// a > b in the order of list s (1..7): by value, or for G by the exact quotient.
