@@ -94,6 +94,9 @@ int RunProgram(RunContext& run, const std::vector<std::string>& parameters) {
   if (!mode.NeedsConfig) return mode.Run(run);
 
   const LoadResult load = LoadConfig(run.Files, run.Config);
+  // Read with RANKORA.CFG, so that the editor keeps it too on a first run.
+  const LoadResult ini = LoadIni(run.Files, run.Ini);
+  if (!ini.Ok()) return Refuse(run, ini.Message);
   switch (load.Status) {
     case LoadStatus::Ok:
       return mode.Run(run);

@@ -4,12 +4,15 @@
 #include <cstdio>
 #include <ctime>
 #include <string>
+#include <system_error>
 #include <thread>
 
+#include "app/PeriodStep.h"
 #include "app/Refusal.h"
 #include "app/RunWarnings.h"
 #include "app/StartupScreen.h"
 #include "data/BoardSummary.h"
+#include "data/CivilDate.h"
 #include "data/ConfigFile.h"
 #include "data/SettingsLock.h"
 #include "gen/BinFile.h"
@@ -102,12 +105,26 @@ std::string SauceDate(std::time_t now) {
   return date;
 }
 
+const BulletinPeriod& PeriodOf(const RunContext& run, int b) {
+  return run.Ini.Settings.Periods[static_cast<std::size_t>(b - 1)];
+}
+
 /// Composes bulletin b and encodes its file into text; false, with job.Unmade, when its
-/// background cannot be loaded or its file name cannot be used.
-bool MakeBulletin(RunContext& run, ResolvedFolder& folder, BulletinJob& job, BulletinText& text,
-                  std::string& hostPath) {
+/// background cannot be loaded, its file name cannot be used, or its period was not ranked.
+bool MakeBulletin(RunContext& run, const PeriodStep& periods, ResolvedFolder& folder,
+                  BulletinJob& job, BulletinText& text, std::string& hostPath) {
   const ConfigRecord& config = run.Config;
   const int b = job.Number;
+  const SubBulletinPages* pages = &run.SubPages;
+  if (const BulletinPeriod& period = PeriodOf(run, b); period.Days > 0) {
+    const PeriodRanking* ranking = RankingFor(periods, period.Days);
+    if (ranking == nullptr) {
+      job.Unmade = periods.Failure;
+      return false;
+    }
+    RenderPeriodPages(config, ranking->Lists, PeriodLabelText(period), run.PeriodPages);
+    pages = &run.PeriodPages;
+  }
   if (UsesBinFile(config, b)) {
     const LoadResult load = LoadBackground(run.Files, config, b, run.Background);
     if (!load.Ok()) {
@@ -115,7 +132,7 @@ bool MakeBulletin(RunContext& run, ResolvedFolder& folder, BulletinJob& job, Bul
       return false;
     }
   }
-  ComposeBulletin(b, config, run.SubPages, run.Background, run.OutputPage);
+  ComposeBulletin(b, config, *pages, run.Background, run.OutputPage);
   return PrepareBulletinFile(run.Files, folder, run.OutputPage,
                              BulletinFileDosName(run.Bbs, config, b), hostPath, text,
                              job.Unmade);
@@ -152,8 +169,30 @@ std::string ExtensionPart(const std::string& hostPath) {
   return ", " + (dot == std::string::npos ? hostPath : hostPath.substr(dot));
 }
 
-void ReportBulletin(RunContext& run, const BulletinJob& job, std::span<const Replacement> batch,
-                    RunReport& report) {
+/// The titles cut to fit a Header bulletin with a period, and how far its history reaches.
+void ReportPeriod(RunContext& run, const PeriodStep& periods, int b, RunReport& report) {
+  const BulletinPeriod& period = PeriodOf(run, b);
+  if (period.Days == 0) return;
+  const std::string label = PeriodLabelText(period);
+  if (run.Config.Background[static_cast<std::size_t>(b - 1)] == Header) {
+    for (int s = 1; s <= SubBulletinCount; ++s) {
+      const char letter = static_cast<char>('A' + s - 1);
+      if (!HasLetter(run.Config, b, letter) || !PeriodTitleIsCut(run.Config, s, label)) continue;
+      Warn(run, report,
+           BulletinLabel(b) + " warning: sub-bulletin " + letter +
+               " title with its label is cut to " + std::to_string(MaxBoxedTitle) +
+               " characters to fit in 51 columns");
+    }
+  }
+  const PeriodRanking* ranking = RankingFor(periods, period.Days);
+  if (ranking != nullptr && ranking->CoversDays >= 0) {
+    LogLine(run, BulletinLabel(b) + " (last " + std::to_string(period.Days) +
+                     " days): history covers " + std::to_string(ranking->CoversDays) + " days");
+  }
+}
+
+void ReportBulletin(RunContext& run, const PeriodStep& periods, const BulletinJob& job,
+                    std::span<const Replacement> batch, RunReport& report) {
   const int b = job.Number;
   if (job.File[0] < 0) {
     Fail(run, report, BulletinLabel(b) + " not written: " + job.Unmade);
@@ -166,6 +205,7 @@ void ReportBulletin(RunContext& run, const BulletinJob& job, std::span<const Rep
     written += written.empty() ? path : ExtensionPart(path);
   }
   if (!written.empty()) LogLine(run, BulletinLabel(b) + " written: " + written);
+  ReportPeriod(run, periods, b, report);
   for (int place : job.File) {
     if (place >= 0 && !batch[static_cast<std::size_t>(place)].Replaced) {
       Fail(run, report,
@@ -231,9 +271,11 @@ void WarnOfSharedFile(RunContext& run, RunReport& report, std::span<const Bullet
 /// Every active bulletin: all are made, then their files replaced in one batch, so that the disk
 /// is waited for once, then each is reported in bulletin order. The bulletins' folder is walked
 /// once, and looked through once for the leftovers of a killed run.
-void MakeBulletins(RunContext& run, RunReport& report, const std::string& date) {
+void MakeBulletins(RunContext& run, const PeriodStep& periods, RunReport& report,
+                   const std::string& date) {
   std::array<BulletinJob, BulletinCount> jobs;
-  std::array<Replacement, BulletinCount * FilesPerBulletin> files;
+  // The bulletins' files, then the history, so that the disk is waited for once for all.
+  std::array<Replacement, BulletinCount * FilesPerBulletin + 1> files;
   ResolvedFolder folder;
   int active = 0;
   int made = 0;
@@ -244,7 +286,7 @@ void MakeBulletins(RunContext& run, RunReport& report, const std::string& date) 
     BulletinText& text = run.BulletinTexts[static_cast<std::size_t>(active)];
     Replacement& file = files[static_cast<std::size_t>(made)];
     file.HostPath.clear();
-    if (MakeBulletin(run, folder, job, text, file.HostPath)) {
+    if (MakeBulletin(run, periods, folder, job, text, file.HostPath)) {
       file.Bytes = {reinterpret_cast<const std::uint8_t*>(text.Bytes.data()), text.Length};
       job.File[0] = made++;
       const SauceInfo sauce{.Title = std::string(run.Config.BulletinFilename[b - 1].View()),
@@ -261,9 +303,16 @@ void MakeBulletins(RunContext& run, RunReport& report, const std::string& date) 
     ++active;
   }
   RemoveBulletinLeftovers(run, folder);
+  const int bulletinFiles = made;
+  if (periods.StoreHistory) {
+    run.Files.RemoveLeftoverTemps(std::span(&periods.HistoryPath, 1));
+    Replacement& history = files[static_cast<std::size_t>(made++)];
+    history.HostPath = periods.HistoryPath;
+    history.Bytes = periods.HistoryBytes;
+  }
   run.Files.ReplaceFiles(std::span(files.data(), static_cast<std::size_t>(made)));
   for (int i = 0; i < active; ++i) {
-    ReportBulletin(run, jobs[static_cast<std::size_t>(i)], files, report);
+    ReportBulletin(run, periods, jobs[static_cast<std::size_t>(i)], files, report);
     if (i == 0) {
       // Once a run, with the first name so made.
       WarningLines warnings;
@@ -271,6 +320,10 @@ void MakeBulletins(RunContext& run, RunReport& report, const std::string& date) 
       WarnAll(run, report, warnings);
     }
     WarnOfSharedFile(run, report, std::span(jobs.data(), static_cast<std::size_t>(i + 1)), files);
+  }
+  if (made > bulletinFiles && !files[static_cast<std::size_t>(bulletinFiles)].Replaced) {
+    Fail(run, report, std::string(HistoryFileName) + " not written: " +
+                          files[static_cast<std::size_t>(bulletinFiles)].Message);
   }
   if (active == 0) Warn(run, report, std::string(NoActiveBulletinMessage));
 }
@@ -336,7 +389,8 @@ std::string PlainAccountHeader(std::time_t now, const std::string& settingsFolde
   return "Rankora v" RANKORA_VERSION ", " + std::string(when) + ", settings in " + settingsFolder;
 }
 
-LoadResult RankUsers(RunContext& run, UserFile& users) {
+LoadResult RankUsers(RunContext& run, UserFile& users, const ScanExtras* extras,
+                     std::uint64_t* leftOut) {
   const std::int64_t userFileSize = users.SizeAtOpen();
   const UserLayout& layout = UserLayoutFor(run.Bbs.Generation);
   // A file of unknown size (a pipe) is read in sequence whatever a test asks.
@@ -344,14 +398,23 @@ LoadResult RankUsers(RunContext& run, UserFile& users) {
                           ? run.ScanWorkers
                           : ScanWorkersFor(userFileSize, std::thread::hardware_concurrency());
   const LoadResult scan =
-      workers == 1 ? BuildTopLists(users, run.Config, run.Lists, layout)
-                   : BuildTopListsInParallel(users, run.Config, run.Lists, layout, workers);
+      workers == 1 ? BuildTopLists(users, run.Config, run.Lists, layout, extras, leftOut)
+                   : BuildTopListsInParallel(users, run.Config, run.Lists, layout, workers, 0,
+                                             extras, leftOut);
   return scan.Ok() ? CheckUserFileScan(run.Files, users) : scan;
 }
 
 int RunGeneration(RunContext& run) {
   FileSystem& files = run.Files;
   const ConfigRecord& config = run.Config;
+  std::int32_t today = LocalDay(std::time(nullptr));
+  if (run.Today) {
+    const std::optional<std::int32_t> day = ParseIsoDate(*run.Today);
+    if (!day) {
+      return Refuse(run, "RANKORA_TODAY=" + *run.Today + " is not a date of the form YYYY-MM-DD.");
+    }
+    today = *day;
+  }
 
   const LoadResult renegade = ReadConfiguredRenegadeDat(files, config, run.Bbs);
   if (!renegade.Ok()) {
@@ -381,7 +444,33 @@ int RunGeneration(RunContext& run) {
   LogLine(run, BoardSummary(run.Bbs, userFileSize));
 
   RunReport report;
-  const LoadResult read = RankUsers(run, *users);
+  for (const std::string& warning : run.Ini.Warnings) Warn(run, report, warning);
+  const IniSettings& settings = run.Ini.Settings;
+  const ExcludedNames excluded(settings.Excluded);
+  const bool periods = LongestPeriod(settings) > 0;
+  UserCapture capture;
+  if (periods && userFileSize >= 0) {
+    capture.Reserve(static_cast<std::uint64_t>(userFileSize) /
+                    UserLayoutFor(run.Bbs.Generation).RecordSize);
+  }
+  ScanExtras extras{&excluded, periods ? &capture : nullptr};
+  std::uint64_t leftOut = 0;
+  // RANKORA.HIS is read and checked while USERS.DAT is scanned; without a thread to spare, after.
+  HistoryRead history;
+  std::thread reader;
+  if (periods) {
+    try {
+      reader = std::thread([&] { history.Load = LoadHistory(files, history.Data); });
+    } catch (const std::system_error&) {
+    }
+  }
+  const LoadResult read =
+      RankUsers(run, *users, periods || !excluded.Empty() ? &extras : nullptr, &leftOut);
+  if (reader.joinable()) {
+    reader.join();
+  } else if (periods) {
+    history.Load = LoadHistory(files, history.Data);
+  }
   users.reset();
   if (read.Status == LoadStatus::Damaged) {
     // Refused as a file too short at the open is, though the screen is up by now: the reason
@@ -392,8 +481,21 @@ int RunGeneration(RunContext& run) {
     // Lists from half a file would rank the wrong users: no bulletin is replaced.
     Fail(run, report, read.Message + ": no bulletin written");
   } else {
+    if (!excluded.Empty()) LogLine(run, std::to_string(leftOut) + " users left out by name");
+    PeriodStep step;
+    if (periods) {
+      PreparePeriods(files, settings, config, today, capture, history, step);
+      for (const std::string& warning : step.Warnings) Warn(run, report, warning);
+      // With an active period bulletin the failure is that bulletin's; without one, still said.
+      bool activePeriod = false;
+      for (int b = 1; b <= BulletinCount; ++b) {
+        activePeriod |=
+            config.Active[static_cast<std::size_t>(b - 1)] != 0 && PeriodOf(run, b).Days > 0;
+      }
+      if (!step.Failure.empty() && !activePeriod) Warn(run, report, step.Failure);
+    }
     RenderSubBulletinPages(config, run.Lists, run.SubPages);
-    MakeBulletins(run, report, SauceDate(std::time(nullptr)));
+    MakeBulletins(run, step, report, SauceDate(std::time(nullptr)));
   }
   if (!read.Ok()) {
     // Nothing is written, but what killed runs left goes all the same.

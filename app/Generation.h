@@ -10,6 +10,7 @@
 #include "app/RunContext.h"
 #include "app/RunWarnings.h"
 #include "data/UsersDat.h"
+#include "gen/ScanExtras.h"
 
 /// The last line of a run's screen when the failures and warnings do not all fit below the
 /// completion line: how many more there are, and the command that lists them all.
@@ -19,10 +20,12 @@ std::string MoreLinesText(int more);
 /// settings folder.
 std::string PlainAccountHeader(std::time_t now, const std::string& settingsFolder);
 
-/// Fills run.Lists from the open USERS.DAT, on as many threads as its size calls for. Unreadable
-/// when a read fails part way; Damaged when the file changed while it was read, or held fewer
-/// than two whole records (CheckUserFileScan).
-LoadResult RankUsers(RunContext& run, UserFile& users);
+/// Fills run.Lists from the open USERS.DAT, on as many threads as its size calls for; with extras,
+/// leaves out the names they exclude (counted into *leftOut) and keeps the users for the period
+/// lists (ScanExtras.h). Unreadable when a read fails part way; Damaged when the file changed
+/// while it was read, or held fewer than two whole records (CheckUserFileScan).
+LoadResult RankUsers(RunContext& run, UserFile& users, const ScanExtras* extras = nullptr,
+                     std::uint64_t* leftOut = nullptr);
 
 /// Returns the exit code: ExitOk, ExitRefused (RENEGADE.DAT or USERS.DAT unusable) or ExitRunFailed.
 int RunGeneration(RunContext& run);

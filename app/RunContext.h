@@ -4,12 +4,15 @@
 #pragma once
 
 #include <array>
+#include <optional>
+#include <string>
 
 #include "console/Console.h"
 #include "screen/ScreenPage.h"
 #include "data/RenegadeDat.h"
 #include "data/ConfigRecord.h"
 #include "data/SettingsLock.h"
+#include "data/RankoraIni.h"
 #include "gen/BulletinFile.h"
 #include "gen/SubBulletinPages.h"
 #include "gen/TopLists.h"
@@ -30,6 +33,10 @@ struct RunContext {
   RenegadeDatRecord Bbs{};
   TopLists Lists{};
   SubBulletinPages SubPages{};
+  /// The pages of the bulletin being made when it ranks a period.
+  SubBulletinPages PeriodPages{};
+  /// RANKORA.INI as read (empty when there is none).
+  RankoraIni Ini;
   ScreenPage OutputPage{};
   ScreenPage Background{};
   /// The files of the active bulletins, in bulletin order: all are made before any is written.
@@ -46,4 +53,6 @@ struct RunContext {
   /// How long a generation run waits for another run to let go of RANKORA.CFG. Only tests set
   /// it, to see a run give up without waiting the whole time.
   int LockSeconds = SettingsLockSeconds;
+  /// RANKORA_TODAY, "YYYY-MM-DD": the date of the run instead of the clock's. A seam for tests.
+  std::optional<std::string> Today;
 };

@@ -23,6 +23,8 @@ int main(int argc, char** argv) {
   if (const char* forced = std::getenv("RANKORA_LOCK_SECONDS")) {
     run.LockSeconds = std::atoi(forced);
   }
+  // Another seam for tests: the date of the run, for the history of period bulletins.
+  if (const char* today = std::getenv("RANKORA_TODAY")) run.Today = today;
   const std::vector<std::string> parameters(argv + (argc > 0 ? 1 : 0), argv + argc);
 
   int exitCode = ExitRefused;

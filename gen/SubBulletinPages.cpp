@@ -75,10 +75,9 @@ void DrawRankedLine(ScreenPage& page, PageCursor& cursor, const ConfigRecord& co
 }
 
 void DrawSubBulletinPage(ScreenPage& page, PageCursor& cursor, const ConfigRecord& config,
-                         const TopList& list, int s) {
+                         const TopList& list, int s, std::string_view title) {
   ClearPage(page, cursor);
-  DrawHeaderBox(page, cursor, HeaderStyleFor(config.HeaderNumber),
-                config.Title[static_cast<std::size_t>(s - 1)].View());
+  DrawHeaderBox(page, cursor, HeaderStyleFor(config.HeaderNumber), title);
   const int n = ListBound(config, s);
   for (int j = 1; j <= n; ++j) {
     const TopEntry& entry = list.Entries[static_cast<std::size_t>(j - 1)];
@@ -95,6 +94,33 @@ void RenderSubBulletinPages(const ConfigRecord& config, const TopLists& lists,
   for (int s = 1; s <= SubBulletinCount; ++s) {
     PageCursor cursor;
     DrawSubBulletinPage(pages[static_cast<std::size_t>(s - 1)], cursor, config,
-                        lists[static_cast<std::size_t>(s - 1)], s);
+                        lists[static_cast<std::size_t>(s - 1)], s,
+                        config.Title[static_cast<std::size_t>(s - 1)].View());
+  }
+}
+
+namespace {
+
+std::string FullPeriodTitle(const ConfigRecord& config, int s, std::string_view label) {
+  return std::string(config.Title[static_cast<std::size_t>(s - 1)].View()) + " " +
+         std::string(label);
+}
+
+}  // namespace
+
+std::string PeriodTitle(const ConfigRecord& config, int s, std::string_view label) {
+  return FullPeriodTitle(config, s, label).substr(0, MaxBoxedTitle);
+}
+
+bool PeriodTitleIsCut(const ConfigRecord& config, int s, std::string_view label) {
+  return FullPeriodTitle(config, s, label).size() > MaxBoxedTitle;
+}
+
+void RenderPeriodPages(const ConfigRecord& config, const TopLists& lists, std::string_view label,
+                       SubBulletinPages& pages) {
+  for (int s = 1; s <= SubBulletinCount; ++s) {
+    PageCursor cursor;
+    DrawSubBulletinPage(pages[static_cast<std::size_t>(s - 1)], cursor, config,
+                        lists[static_cast<std::size_t>(s - 1)], s, PeriodTitle(config, s, label));
   }
 }

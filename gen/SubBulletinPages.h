@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <string>
 #include <string_view>
 
 #include "screen/ScreenPage.h"
@@ -25,10 +26,21 @@ void DrawHeaderBox(ScreenPage& page, PageCursor& cursor, const HeaderStyle& styl
 /// keeps only its first 46 - width characters, so that a bulletin's 51 columns show every digit.
 void DrawRankedLine(ScreenPage& page, PageCursor& cursor, const ConfigRecord& config, int rank,
                     std::string_view name, std::string_view value);
-/// Clears page and draws sub-bulletin s (1..7) from its list: the box at the top left, an empty
-/// row, then the ranked lines; leaves the cursor at column 1 below the last line.
+/// Clears page and draws sub-bulletin s (1..7) from its list: the box around title at the top
+/// left, an empty row, then the ranked lines; leaves the cursor at column 1 below the last line.
 void DrawSubBulletinPage(ScreenPage& page, PageCursor& cursor, const ConfigRecord& config,
-                         const TopList& list, int s);
-/// Draws all seven pages, each with a cursor of its own.
+                         const TopList& list, int s, std::string_view title);
+/// Draws all seven pages, each with a cursor of its own and its configured title.
 void RenderSubBulletinPages(const ConfigRecord& config, const TopLists& lists,
                             SubBulletinPages& pages);
+
+/// The longest title whose box, four columns wider, fits in the 51 columns a bulletin takes.
+inline constexpr std::size_t MaxBoxedTitle = 47;
+/// The title of sub-bulletin s in a bulletin that ranks a period: its title, a blank and
+/// label, cut to MaxBoxedTitle characters.
+std::string PeriodTitle(const ConfigRecord& config, int s, std::string_view label);
+/// True when PeriodTitle had to cut the text.
+bool PeriodTitleIsCut(const ConfigRecord& config, int s, std::string_view label);
+/// The seven pages of a bulletin that ranks a period, from its lists, titled with PeriodTitle.
+void RenderPeriodPages(const ConfigRecord& config, const TopLists& lists, std::string_view label,
+                       SubBulletinPages& pages);

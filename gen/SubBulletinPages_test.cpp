@@ -246,7 +246,7 @@ TEST_F(SubBulletinPagesTest, BoundAbove21DrawsTheLinesAPageHolds) {
   EXPECT_EQ(RowTrimmed(page, 25), "21. <Nobody>................................ 0.00");
   ScreenPage alone;
   PageCursor cursor;
-  DrawSubBulletinPage(alone, cursor, Config, Lists[6], 7);
+  DrawSubBulletinPage(alone, cursor, Config, Lists[6], 7, Config.Title[6].View());
   EXPECT_EQ(alone, page);
   EXPECT_EQ(cursor.Row, 26);  // the last line's end moved below the page and no further
 }
