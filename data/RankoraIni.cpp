@@ -173,6 +173,10 @@ struct Parser {
     const std::string_view value = Trim(body.substr(equals + 1));
     if (InUnknownSection) return;
     line.Section = Section;
+    if (key.empty()) {
+      Warn("no key before '='; ignored");
+      return;
+    }
     if (Section == 0) {
       Warn(std::string(key) + " stands before any section; ignored");
       return;
