@@ -112,6 +112,7 @@ bool WriteUsers(const fs::path& path, const BoardOptions& options, std::string& 
     UserRecord user;
     for (std::uint64_t i = 0; i < *options.RandomUserCount; ++i) {
       random.Next(user);
+      AddDaysOfActivity(user, options.Seed, i, options.Days);
       writer.Add(user);
     }
   } else {

@@ -26,6 +26,7 @@ inline constexpr const char* SampleBulletinDir = "MISC\\";
 struct BoardOptions {
   std::optional<std::uint64_t> RandomUserCount;  ///< set: a big board of random users
   std::uint64_t Seed = 1;
+  int Days = 0;  ///< days of activity added to the random users (AddDaysOfActivity)
   BoardGeneration Generation = BoardGeneration::Classic;
 };
 

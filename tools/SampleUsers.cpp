@@ -179,3 +179,20 @@ void RandomUsers::Next(UserRecord& user) {
   user.DownloadKb = ClampKb(user.DownloadFiles * kbPerFile);
   user.UploadKb = ClampKb(user.UploadFiles * kbPerFile);
 }
+
+void AddDaysOfActivity(UserRecord& user, std::uint64_t seed, std::uint64_t number, int days) {
+  for (int day = 1; day <= days; ++day) {
+    RandomUsers dice(seed ^ (number * 0x100000001B3ull) ^ (static_cast<std::uint64_t>(day) << 40));
+    if (dice.NextBits() % 5 != 0) continue;
+    const std::uint64_t bits = dice.NextBits();
+    const int files = static_cast<int>(bits % 4);
+    user.Calls = Clamp16(static_cast<std::uint64_t>(user.Calls) + 1 + (bits >> 8) % 3);
+    user.Posts = Clamp16(static_cast<std::uint64_t>(user.Posts) + (bits >> 16) % 4);
+    user.DownloadFiles = Clamp16(static_cast<std::uint64_t>(user.DownloadFiles) + static_cast<std::uint64_t>(files));
+    user.DownloadKb = ClampKb(static_cast<std::uint64_t>(user.DownloadKb) + static_cast<std::uint64_t>(files) * ((bits >> 24) % 900 + 20));
+    if ((bits >> 40) % 4 == 0) {
+      user.UploadFiles = Clamp16(static_cast<std::uint64_t>(user.UploadFiles) + 1);
+      user.UploadKb = ClampKb(static_cast<std::uint64_t>(user.UploadKb) + (bits >> 44) % 2000 + 10);
+    }
+  }
+}

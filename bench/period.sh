@@ -1,0 +1,71 @@
+#!/usr/bin/env bash
+# Times a generation run with a period bulletin against the same run without one, side by side,
+# and gives the size of the history the period keeps.
+#
+#   bench/period.sh [REPETITIONS]    default 21; USERS=10000 DAYS=31 PERIOD=30 by default
+#
+# Builds the release preset (or uses RANKORA_BUILD_DIR), then makes one board of USERS random
+# users day after day: `rankora-sampleboard --days d` for d = 1 to DAYS, a fifth of the users
+# changing each day, with bulletin 1 set to Period=PERIOD in RANKORA.INI, and runs rankora once
+# a day with RANKORA_TODAY set to that day. Then a copy of the last day's board without
+# RANKORA.INI and RANKORA.HIS is the run without a period, and both are timed alternately
+# (`rankora < /dev/null > /dev/null`; each period run replaces the same day's snapshot, as a
+# second run on one day does). Prints the size of RANKORA.HIS and the median wall times.
+set -euo pipefail
+export LC_ALL=C
+
+top="$(cd "$(dirname "$0")/.." && pwd)"
+reps="${1:-21}"
+users="${USERS:-10000}"
+days="${DAYS:-31}"
+period="${PERIOD:-30}"
+
+build="${RANKORA_BUILD_DIR:-}"
+if [ -z "$build" ]; then
+  echo "Building the release preset..."
+  (cd "$top" && cmake --preset default >/dev/null &&
+     cmake --build --preset default --target rankora rankora-sampleboard >/dev/null)
+  build="$top/build/default"
+fi
+build="$(cd "$build" && pwd)"
+rankora="$build/app/rankora"
+sampleboard="$build/tools/rankora-sampleboard"
+
+work="$(mktemp -d "${TMPDIR:-/tmp}/rankora-period-XXXXXX")"
+trap 'rm -rf "$work"' EXIT
+micros() { local t=$EPOCHREALTIME; echo $((10#${t/./})); }
+median() { printf '%s\n' "$@" | sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+date_of() { date -u -d "2026-01-01 + $1 days" +%F; }
+
+board="$work/period"
+for ((d = 1; d <= days; d++)); do
+  "$sampleboard" "$board" --users "$users" --seed 1 --days "$d" >/dev/null
+  printf '[Bulletin 1]\r\nPeriod=%s\r\n' "$period" >"$board/RANKORA.INI"
+  (cd "$board" && RANKORA_TODAY="$(date_of "$d")" "$rankora" </dev/null >/dev/null)
+done
+plain="$work/plain"
+cp -r "$board" "$plain"
+rm -f "$plain/RANKORA.INI" "$plain/RANKORA.HIS"
+today="$(date_of "$days")"
+
+timed() {
+  local t0 t1
+  cd "$1"
+  t0=$(micros); RANKORA_TODAY="$today" "$rankora" </dev/null >/dev/null; t1=$(micros)
+  echo $((t1 - t0))
+}
+for folder in "$plain" "$board"; do timed "$folder" >/dev/null; done  # warm-up
+plain_times=()
+period_times=()
+for ((i = 0; i < reps; i++)); do
+  plain_times+=("$(timed "$plain")")
+  period_times+=("$(timed "$board")")
+done
+p=$(median "${plain_times[@]}")
+q=$(median "${period_times[@]}")
+echo "Machine: $(nproc) hardware threads, load average $(cut -d' ' -f1-3 /proc/loadavg)"
+echo "$users users, $days days of history, Period=$period, $reps runs of each, alternating"
+echo "RANKORA.HIS: $(stat -c %s "$board/RANKORA.HIS") bytes"
+awk -v p="$p" -v q="$q" 'BEGIN {
+  printf "without a period %8.2f ms\nwith a period    %8.2f ms\nratio            %8.2f\n",
+         p / 1000, q / 1000, q / p }'
