@@ -261,9 +261,10 @@ TEST_F(PeriodRuns, ASecondRunOnOneDayReplacesThatDaysSnapshot) {
   HistoryData data;
   ASSERT_EQ(LoadHistory(Files, data).Result, HistoryLoad::Outcome::Read);
   // Of the snapshots at least a day old only the newest is kept: the 2nd (130), then today.
-  EXPECT_EQ(data.FirstDay + 1, data.Later.at(0).Day);
-  EXPECT_EQ(data.Later.size(), 1u);
-  EXPECT_EQ(data.First.at(0).Values[0], 130);
+  ASSERT_EQ(data.Days.size(), 2u);
+  EXPECT_EQ(data.Days[0] + 1, data.Days[1]);
+  EXPECT_EQ(data.First.Entries().at(0).Values[0], 130);
+  EXPECT_EQ(data.Newest.Entries().at(0).Values[0], 131);
 }
 
 TEST_F(PeriodRuns, SnapshotsDatedAfterTodayAreDroppedWithAWarning) {
@@ -301,7 +302,7 @@ TEST_F(PeriodRuns, ADamagedHistoryFailsThePeriodBulletinsAndStartsAgain) {
       << Backend->PlainErrors;
   HistoryData data;
   ASSERT_EQ(LoadHistory(Files, data).Result, HistoryLoad::Outcome::Read);
-  EXPECT_EQ(data.Later.size(), 0u);  // today's snapshot alone
+  EXPECT_EQ(data.Days.size(), 1u);  // today's snapshot alone
 
   ASSERT_EQ(RunOn("2026-12-09", {{"Alice", 160, 16}}), ExitOk);
   EXPECT_EQ(Ranked()[0], Line(1, "Alice", "10K"));

@@ -7,10 +7,11 @@
 # Builds the release preset (or uses RANKORA_BUILD_DIR), then makes one board of USERS random
 # users day after day: `rankora-sampleboard --days d` for d = 1 to DAYS, a fifth of the users
 # changing each day, with bulletin 1 set to Period=PERIOD in RANKORA.INI, and runs rankora once
-# a day with RANKORA_TODAY set to that day. Then a copy of the last day's board without
-# RANKORA.INI and RANKORA.HIS is the run without a period, and both are timed alternately
-# (`rankora < /dev/null > /dev/null`; each period run replaces the same day's snapshot, as a
-# second run on one day does). Prints the size of RANKORA.HIS and the median wall times.
+# a day with RANKORA_TODAY set to that day. A second folder holds the same board without
+# RANKORA.INI and RANKORA.HIS. Then, night after night, both boards move on a day (untimed) and
+# `rankora < /dev/null > /dev/null` is timed in each, alternately: the run with the period reads
+# a month of history and stores the next day. Prints the size of RANKORA.HIS and the median
+# wall times.
 set -euo pipefail
 export LC_ALL=C
 
@@ -46,7 +47,6 @@ done
 plain="$work/plain"
 cp -r "$board" "$plain"
 rm -f "$plain/RANKORA.INI" "$plain/RANKORA.HIS"
-today="$(date_of "$days")"
 
 timed() {
   local t0 t1
@@ -54,17 +54,25 @@ timed() {
   t0=$(micros); RANKORA_TODAY="$today" "$rankora" </dev/null >/dev/null; t1=$(micros)
   echo $((t1 - t0))
 }
-for folder in "$plain" "$board"; do timed "$folder" >/dev/null; done  # warm-up
 plain_times=()
 period_times=()
-for ((i = 0; i < reps; i++)); do
-  plain_times+=("$(timed "$plain")")
-  period_times+=("$(timed "$board")")
+for ((i = 0; i <= reps; i++)); do
+  d=$((days + 1 + i))
+  today="$(date_of "$d")"
+  "$sampleboard" "$board" --users "$users" --seed 1 --days "$d" >/dev/null
+  "$sampleboard" "$plain" --users "$users" --seed 1 --days "$d" >/dev/null
+  cat "$board/DATA/USERS.DAT" "$plain/DATA/USERS.DAT" >/dev/null
+  p=$(timed "$plain")
+  q=$(timed "$board")
+  if ((i > 0)); then  # the first night warms up
+    plain_times+=("$p")
+    period_times+=("$q")
+  fi
 done
 p=$(median "${plain_times[@]}")
 q=$(median "${period_times[@]}")
 echo "Machine: $(nproc) hardware threads, load average $(cut -d' ' -f1-3 /proc/loadavg)"
-echo "$users users, $days days of history, Period=$period, $reps runs of each, alternating"
+echo "$users users, $days days of history, Period=$period, $reps nights of each, alternating"
 echo "RANKORA.HIS: $(stat -c %s "$board/RANKORA.HIS") bytes"
 awk -v p="$p" -v q="$q" 'BEGIN {
   printf "without a period %8.2f ms\nwith a period    %8.2f ms\nratio            %8.2f\n",

@@ -1,6 +1,7 @@
 #include "data/Checksum.h"
 
 #include <bit>
+#include <cstring>
 
 namespace {
 
@@ -11,6 +12,11 @@ constexpr std::uint64_t Prime4 = 0x85EBCA77C2B2AE63ULL;
 constexpr std::uint64_t Prime5 = 0x27D4EB2F165667C5ULL;
 
 std::uint64_t Read64(const std::uint8_t* p) {
+  if constexpr (std::endian::native == std::endian::little) {
+    std::uint64_t value;  // one load, where the host's order is the file's
+    std::memcpy(&value, p, sizeof value);
+    return value;
+  }
   std::uint64_t value = 0;
   for (int i = 7; i >= 0; --i) value = value << 8 | p[i];
   return value;

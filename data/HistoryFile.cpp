@@ -1,6 +1,6 @@
 #include "data/HistoryFile.h"
 
-#include <cstring>
+#include <algorithm>
 #include <limits>
 
 #include "data/Checksum.h"
@@ -9,17 +9,8 @@ namespace {
 
 constexpr std::array<std::uint8_t, 8> Magic = {'R', 'A', 'N', 'K', 'H', 'I', 'S', 0x1A};
 constexpr std::uint8_t CounterFlags = 0x3F;
-
-void PutLittleEndian(std::vector<std::uint8_t>& out, std::size_t at, std::uint64_t value,
-                     int bytes) {
-  for (int i = 0; i < bytes; ++i) out[at + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(value >> (8 * i));
-}
-
-std::uint64_t LittleEndianAt(std::span<const std::uint8_t> bytes, std::size_t at, int count) {
-  std::uint64_t value = 0;
-  for (int i = count - 1; i >= 0; --i) value = value << 8 | bytes[at + static_cast<std::size_t>(i)];
-  return value;
-}
+constexpr std::size_t MaxVarintBytes = 10;
+constexpr std::size_t MaxNameLength = 36;
 
 std::uint64_t ZigZag(std::int64_t value) {
   return (static_cast<std::uint64_t>(value) << 1) ^ static_cast<std::uint64_t>(value >> 63);
@@ -29,40 +20,86 @@ std::int64_t UnZigZag(std::uint64_t value) {
   return static_cast<std::int64_t>(value >> 1) ^ -static_cast<std::int64_t>(value & 1);
 }
 
-void PutVarint(std::vector<std::uint8_t>& out, std::uint64_t value) {
-  while (value >= 0x80) {
-    out.push_back(static_cast<std::uint8_t>(value | 0x80));
-    value >>= 7;
-  }
-  out.push_back(static_cast<std::uint8_t>(value));
-}
-
-void PutSigned(std::vector<std::uint8_t>& out, std::int64_t value) { PutVarint(out, ZigZag(value)); }
-
-/// Reads the body; any shortfall or value out of range makes it damaged, with why.
-class BodyReader {
+/// Appends to a byte vector through a raw pointer, room taken ahead in large steps.
+class Writer {
  public:
-  explicit BodyReader(std::span<const std::uint8_t> body) : Body_(body) {}
+  explicit Writer(std::size_t expected) { Bytes_.resize(expected); }
+
+  /// REQUIRES: Room(n) taken for what is put after it.
+  void Room(std::size_t n) {
+    if (Bytes_.size() - Size_ < n) Bytes_.resize(std::max(Bytes_.size() * 2, Size_ + n));
+  }
+  void Varint(std::uint64_t value) {
+    Room(MaxVarintBytes);
+    std::uint8_t* out = Bytes_.data() + Size_;
+    while (value >= 0x80) {
+      *out++ = static_cast<std::uint8_t>(value | 0x80);
+      value >>= 7;
+    }
+    *out++ = static_cast<std::uint8_t>(value);
+    Size_ = static_cast<std::size_t>(out - Bytes_.data());
+  }
+  void Signed(std::int64_t value) { Varint(ZigZag(value)); }
+  void Byte(std::uint8_t value) {
+    Room(1);
+    Bytes_[Size_++] = value;
+  }
+  void Append(std::span<const std::uint8_t> bytes) {
+    Room(bytes.size());
+    std::copy(bytes.begin(), bytes.end(), Bytes_.begin() + static_cast<std::ptrdiff_t>(Size_));
+    Size_ += bytes.size();
+  }
+  std::size_t Size() const { return Size_; }
+  /// Counts count bytes written at At(Size()). REQUIRES: Room(count) taken.
+  void Skip(std::size_t count) { Size_ += count; }
+  std::uint8_t* At(std::size_t offset) { return Bytes_.data() + offset; }
+  std::vector<std::uint8_t> Take() && {
+    Bytes_.resize(Size_);
+    return std::move(Bytes_);
+  }
+
+ private:
+  std::vector<std::uint8_t> Bytes_;
+  std::size_t Size_ = 0;
+};
+
+/// Reads numbers from bytes; any shortfall or value out of range fails, with why.
+class Reader {
+ public:
+  explicit Reader(std::span<const std::uint8_t> bytes)
+      : At_(bytes.data()), End_(bytes.data() + bytes.size()) {}
 
   bool Varint(std::uint64_t& value) {
     value = 0;
-    for (int shift = 0; shift < 64; shift += 7) {
-      if (At_ >= Body_.size()) return Fail("it ends in the middle of a number");
-      const std::uint8_t byte = Body_[At_++];
+    if (static_cast<std::size_t>(End_ - At_) >= MaxVarintBytes) {
+      // Room for the longest number: no check of the end for each byte.
+      for (int shift = 0; shift < 70; shift += 7) {
+        const std::uint8_t byte = *At_++;
+        value |= static_cast<std::uint64_t>(byte & 0x7F) << shift;
+        if ((byte & 0x80) == 0) return true;
+      }
+      return Fail("a number is too long");
+    }
+    for (int shift = 0; shift < 70; shift += 7) {
+      if (At_ == End_) return Fail("it ends in the middle of a number");
+      const std::uint8_t byte = *At_++;
       value |= static_cast<std::uint64_t>(byte & 0x7F) << shift;
       if ((byte & 0x80) == 0) return true;
     }
     return Fail("a number is too long");
   }
 
+  /// A count of items of at least one byte each, at most limit.
   bool Count(std::uint64_t& value, std::uint64_t limit) {
     if (!Varint(value)) return false;
-    // Every counted item takes at least one byte: a larger count cannot be true.
-    if (value > limit || value > Body_.size() - At_) return Fail("a count is larger than the file");
+    if (value > limit || value > Left()) return Fail("a count is larger than the file");
     return true;
   }
 
-  bool Int32(std::int64_t value, std::int32_t& out) {
+  bool Counter(std::int64_t base, std::int32_t& out) {
+    std::uint64_t raw = 0;
+    if (!Varint(raw)) return false;
+    const std::int64_t value = base + UnZigZag(raw);
     if (value < std::numeric_limits<std::int32_t>::min() ||
         value > std::numeric_limits<std::int32_t>::max()) {
       return Fail("a counter is out of range");
@@ -71,37 +108,34 @@ class BodyReader {
     return true;
   }
 
-  bool Signed(std::int64_t& value) {
-    std::uint64_t raw = 0;
-    if (!Varint(raw)) return false;
-    value = UnZigZag(raw);
-    return true;
-  }
-
   bool Byte(std::uint8_t& value) {
-    if (At_ >= Body_.size()) return Fail("it ends in the middle of a change");
-    value = Body_[At_++];
+    if (At_ == End_) return Fail("it ends in the middle of a change");
+    value = *At_++;
     return true;
   }
 
   bool Bytes(std::size_t count, std::span<const std::uint8_t>& out) {
-    if (Body_.size() - At_ < count) return Fail("it ends in the middle of a name");
-    out = Body_.subspan(At_, count);
+    if (Left() < count) return Fail("it ends in the middle of a name");
+    out = {At_, count};
     At_ += count;
     return true;
   }
 
-  /// The name number after previous (-1 for the first) from its stored gap.
+  /// The name number after previous (-1 before the first) from its stored gap.
   bool NameNumber(std::int64_t previous, std::size_t names, std::uint32_t& number) {
     std::uint64_t gap = 0;
     if (!Varint(gap)) return false;
-    const std::uint64_t value = static_cast<std::uint64_t>(previous + 1) + gap;
-    if (gap >= names || value >= names) return Fail("a snapshot names a user that is not listed");
-    number = static_cast<std::uint32_t>(value);
+    if (gap >= names || static_cast<std::uint64_t>(previous + 1) + gap >= names) {
+      return Fail("a snapshot names a user that is not listed");
+    }
+    number = static_cast<std::uint32_t>(static_cast<std::uint64_t>(previous + 1) + gap);
     return true;
   }
 
-  bool AtEnd() const { return At_ == Body_.size(); }
+  std::size_t Left() const { return static_cast<std::size_t>(End_ - At_); }
+  const std::uint8_t* Position() const { return At_; }
+  /// REQUIRES: count <= Left().
+  void Skip(std::size_t count) { At_ += count; }
   bool Fail(std::string why) {
     Why = std::move(why);
     return false;
@@ -109,12 +143,90 @@ class BodyReader {
   std::string Why;
 
  private:
-  std::span<const std::uint8_t> Body_;
-  std::size_t At_ = 0;
+  const std::uint8_t* At_;
+  const std::uint8_t* End_;
 };
 
+/// The longest entry: a gap and six counters of at most ten bytes each.
+constexpr std::size_t MaxEntryBytes = (1 + CounterCount) * MaxVarintBytes;
+
+std::uint8_t* PutVarintAt(std::uint8_t* out, std::uint64_t value) {
+  while (value >= 0x80) {
+    *out++ = static_cast<std::uint8_t>(value | 0x80);
+    value >>= 7;
+  }
+  *out++ = static_cast<std::uint8_t>(value);
+  return out;
+}
+
+/// A varint with room for the longest behind it; ~0 when it runs on for too long.
+std::uint64_t VarintAt(const std::uint8_t*& in) {
+  std::uint64_t value = 0;
+  for (int shift = 0; shift < 70; shift += 7) {
+    const std::uint8_t byte = *in++;
+    value |= static_cast<std::uint64_t>(byte & 0x7F) << shift;
+    if (byte < 0x80) return value;
+  }
+  return ~std::uint64_t{0};
+}
+
+void PutEntries(Writer& out, const SnapshotTable& table) {
+  std::size_t count = 0;
+  for (const std::uint8_t present : table.Present) count += present;
+  out.Varint(count);
+  // All the room at once, then written through a local pointer: the bytes written may alias
+  // anything, which would make every access to the writer's own state a load.
+  out.Room(count * MaxEntryBytes);
+  std::uint8_t* const start = out.At(out.Size());
+  std::uint8_t* at = start;
+  std::int64_t previous = -1;
+  const std::size_t names = table.Present.size();
+  const std::uint8_t* present = table.Present.data();
+  const Counters* values = table.Values.data();
+  for (std::size_t n = 0; n < names; ++n) {
+    if (present[n] == 0) continue;
+    at = PutVarintAt(at, static_cast<std::uint64_t>(static_cast<std::int64_t>(n) - previous - 1));
+    previous = static_cast<std::int64_t>(n);
+    for (const std::int32_t counter : values[n]) at = PutVarintAt(at, ZigZag(counter));
+  }
+  out.Skip(static_cast<std::size_t>(at - start));
+}
+
+/// The entries of a whole snapshot into table, sized for names.
+bool ReadEntries(Reader& in, std::size_t names, SnapshotTable& table) {
+  std::uint64_t count = 0;
+  if (!in.Count(count, names)) return false;
+  table.Present.assign(names, 0);
+  table.Values.assign(names, Counters{});
+  std::uint8_t* const present = table.Present.data();
+  Counters* const values = table.Values.data();
+  std::int64_t previous = -1;
+  for (std::uint64_t i = 0; i < count; ++i) {
+    std::uint64_t raw[1 + CounterCount];
+    if (in.Left() >= MaxEntryBytes) {
+      const std::uint8_t* at = in.Position();
+      for (std::uint64_t& value : raw) value = VarintAt(at);
+      in.Skip(static_cast<std::size_t>(at - in.Position()));
+    } else {
+      for (std::uint64_t& value : raw) {
+        if (!in.Varint(value)) return false;
+      }
+    }
+    const std::uint64_t n = static_cast<std::uint64_t>(previous + 1) + raw[0];
+    if (raw[0] >= names || n >= names) return in.Fail("a snapshot names a user that is not listed");
+    previous = static_cast<std::int64_t>(n);
+    for (std::size_t k = 0; k < CounterCount; ++k) {
+      // A 32-bit counter zigzag-codes into 32 bits.
+      if (raw[1 + k] > 0xFFFFFFFFULL) return in.Fail("a counter is out of range");
+      values[n][k] = static_cast<std::int32_t>(UnZigZag(raw[1 + k]));
+    }
+    present[n] = 1;
+  }
+  return true;
+}
+
 bool DecodeBody(std::span<const std::uint8_t> body, HistoryData& data, std::string& why) {
-  BodyReader in(body);
+  Reader in(body);
   auto fail = [&] {
     why = in.Why;
     return false;
@@ -126,143 +238,172 @@ bool DecodeBody(std::span<const std::uint8_t> body, HistoryData& data, std::stri
     std::uint8_t length = 0;
     std::span<const std::uint8_t> bytes;
     if (!in.Byte(length)) return fail();
-    if (length > 36) return in.Fail("a name is longer than 36 characters"), fail();
+    if (length > MaxNameLength) return in.Fail("a name is longer than 36 characters"), fail();
     if (!in.Bytes(length, bytes)) return fail();
-    name.Assign({reinterpret_cast<const char*>(bytes.data()), bytes.size()});
+    name.Length = length;
+    std::copy(bytes.begin(), bytes.end(), name.Chars.begin());
   }
   std::uint64_t snapshots = 0;
   if (!in.Count(snapshots, std::numeric_limits<std::uint32_t>::max())) return fail();
-  if (snapshots == 0) return in.AtEnd() || (in.Fail("bytes follow its last snapshot"), fail());
-
-  // Which names the snapshot read last holds, to check each change against.
-  std::vector<std::uint8_t> present(data.Names.size(), 0);
-  std::vector<Counters> values(data.Names.size());
-  std::int64_t day = 0;
-  if (!in.Signed(day)) return fail();
-  std::int32_t firstDay = 0;
-  if (!in.Int32(day, firstDay)) return fail();
-  data.HasFirst = true;
-  data.FirstDay = firstDay;
-  std::uint64_t entries = 0;
-  if (!in.Count(entries, data.Names.size())) return fail();
-  data.First.resize(entries);
-  std::int64_t previous = -1;
-  for (HistoryEntry& entry : data.First) {
-    if (!in.NameNumber(previous, data.Names.size(), entry.Name)) return fail();
-    previous = entry.Name;
-    for (std::int32_t& counter : entry.Values) {
-      std::int64_t value = 0;
-      if (!in.Signed(value) || !in.Int32(value, counter)) return fail();
-    }
-    present[entry.Name] = 1;
-    values[entry.Name] = entry.Values;
-  }
-  data.Later.resize(snapshots - 1);
-  for (LaterSnapshot& later : data.Later) {
+  if (snapshots == 0) return in.Left() == 0 || (in.Fail("bytes follow its last snapshot"), fail());
+  std::int32_t day = 0;
+  if (!in.Counter(0, day)) return fail();
+  data.Days.push_back(day);
+  if (!ReadEntries(in, data.Names.size(), data.First)) return fail();
+  data.Changes.resize(snapshots - 1);
+  for (std::vector<std::uint8_t>& changes : data.Changes) {
     std::uint64_t gap = 0;
+    std::uint64_t length = 0;
+    std::span<const std::uint8_t> bytes;
     if (!in.Varint(gap)) return fail();
-    if (gap == 0 || gap > static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max() - day)) {
+    if (gap == 0 ||
+        gap > static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max() - day)) {
       return in.Fail("its snapshots are not in the order of their days"), fail();
     }
-    day += static_cast<std::int64_t>(gap);
-    later.Day = static_cast<std::int32_t>(day);
-    std::uint64_t changes = 0;
-    if (!in.Count(changes, data.Names.size())) return fail();
-    later.Changes.resize(changes);
-    previous = -1;
-    for (HistoryChange& change : later.Changes) {
-      if (!in.NameNumber(previous, data.Names.size(), change.Name)) return fail();
-      previous = change.Name;
-      std::uint8_t flags = 0;
-      if (!in.Byte(flags)) return fail();
-      const bool was = present[change.Name] != 0;
-      if ((flags & ~(CounterFlags | HistoryLayout::GoneFlag)) != 0 ||
-          ((flags & HistoryLayout::GoneFlag) != 0 && (flags != HistoryLayout::GoneFlag || !was))) {
-        return in.Fail("a change does not fit the snapshot before it"), fail();
-      }
-      if (flags == HistoryLayout::GoneFlag) {
-        change.Gone = true;
-        present[change.Name] = 0;
-        continue;
-      }
-      Counters now = was ? values[change.Name] : Counters{};
-      for (int k = 0; k < CounterCount; ++k) {
-        if ((flags & (1 << k)) == 0) continue;
-        std::int64_t step = 0;
-        if (!in.Signed(step)) return fail();
-        const std::int64_t value = std::int64_t{now[static_cast<std::size_t>(k)]} + step;
-        if (!in.Int32(value, now[static_cast<std::size_t>(k)])) return fail();
-      }
-      change.Values = now;
-      present[change.Name] = 1;
-      values[change.Name] = now;
-    }
+    day = static_cast<std::int32_t>(day + static_cast<std::int64_t>(gap));
+    data.Days.push_back(day);
+    if (!in.Count(length, in.Left()) || !in.Bytes(length, bytes)) return fail();
+    changes.assign(bytes.begin(), bytes.end());
   }
-  if (!in.AtEnd()) return in.Fail("bytes follow its last snapshot"), fail();
+  if (snapshots == 1) {
+    data.Newest = data.First;
+  } else if (!ReadEntries(in, data.Names.size(), data.Newest)) {
+    return fail();
+  }
+  if (in.Left() != 0) return in.Fail("bytes follow its last snapshot"), fail();
   return true;
+}
+
+void PutLittleEndian(std::uint8_t* at, std::uint64_t value, int bytes) {
+  for (int i = 0; i < bytes; ++i) at[i] = static_cast<std::uint8_t>(value >> (8 * i));
+}
+
+std::uint64_t LittleEndianAt(std::span<const std::uint8_t> bytes, std::size_t at, int count) {
+  std::uint64_t value = 0;
+  for (int i = count - 1; i >= 0; --i) value = value << 8 | bytes[at + static_cast<std::size_t>(i)];
+  return value;
 }
 
 }  // namespace
 
-std::vector<std::uint8_t> EncodeHistory(const HistoryData& data) {
-  std::vector<std::uint8_t> out(HistoryHeaderSize, 0);
-  std::copy(Magic.begin(), Magic.end(), out.begin());
-  PutLittleEndian(out, HistoryLayout::VersionAt, HistoryVersion, 4);
-  // Sized for the common case: a byte or two per number.
-  out.reserve(HistoryHeaderSize + data.Names.size() * 12 + data.First.size() * 14 + 64);
-  PutVarint(out, data.Names.size());
-  for (const auto& name : data.Names) {
-    out.push_back(name.Length);
-    out.insert(out.end(), name.Chars.begin(), name.Chars.begin() + name.Length);
+SnapshotTable SnapshotTable::Of(std::span<const HistoryEntry> entries, std::size_t names) {
+  SnapshotTable table;
+  table.Resize(names);
+  for (const HistoryEntry& entry : entries) {
+    table.Present[entry.Name] = 1;
+    table.Values[entry.Name] = entry.Values;
   }
-  PutVarint(out, data.HasFirst ? 1 + data.Later.size() : 0);
-  if (data.HasFirst) {
-    std::vector<Counters> values(data.Names.size());
-    PutSigned(out, data.FirstDay);
-    PutVarint(out, data.First.size());
-    std::int64_t previous = -1;
-    for (const HistoryEntry& entry : data.First) {
-      PutVarint(out, static_cast<std::uint64_t>(entry.Name - previous - 1));
-      previous = entry.Name;
-      for (const std::int32_t counter : entry.Values) PutSigned(out, counter);
-      values[entry.Name] = entry.Values;
+  return table;
+}
+
+std::vector<HistoryEntry> SnapshotTable::Entries() const {
+  std::vector<HistoryEntry> entries;
+  for (std::uint32_t n = 0; n < Present.size(); ++n) {
+    if (Present[n] != 0) entries.push_back({n, Values[n]});
+  }
+  return entries;
+}
+
+std::vector<std::uint8_t> EncodeChanges(const SnapshotTable& before, const SnapshotTable& after) {
+  std::size_t count = 0;
+  for (std::size_t n = 0; n < after.Present.size(); ++n) {
+    count += after.Present[n] != before.Present[n] ||
+             (after.Present[n] != 0 && after.Values[n] != before.Values[n]);
+  }
+  Writer out(16 + count * 8);
+  out.Varint(count);
+  std::int64_t previous = -1;
+  for (std::uint32_t n = 0; n < after.Present.size(); ++n) {
+    const bool was = before.Present[n] != 0;
+    const bool is = after.Present[n] != 0;
+    if (!is && !was) continue;
+    if (is && was && after.Values[n] == before.Values[n]) continue;
+    out.Varint(static_cast<std::uint64_t>(n - previous - 1));
+    previous = n;
+    if (!is) {
+      out.Byte(HistoryLayout::GoneFlag);
+      continue;
     }
-    std::int64_t day = data.FirstDay;
-    for (const LaterSnapshot& later : data.Later) {
-      PutVarint(out, static_cast<std::uint64_t>(later.Day - day));
-      day = later.Day;
-      PutVarint(out, later.Changes.size());
-      previous = -1;
-      for (const HistoryChange& change : later.Changes) {
-        PutVarint(out, static_cast<std::uint64_t>(change.Name - previous - 1));
-        previous = change.Name;
-        Counters& old = values[change.Name];
-        if (change.Gone) {
-          out.push_back(HistoryLayout::GoneFlag);
-          old = Counters{};
-          continue;
-        }
-        std::uint8_t flags = 0;
-        for (int k = 0; k < CounterCount; ++k) {
-          if (change.Values[static_cast<std::size_t>(k)] != old[static_cast<std::size_t>(k)]) {
-            flags = static_cast<std::uint8_t>(flags | 1 << k);
-          }
-        }
-        out.push_back(flags);
-        for (int k = 0; k < CounterCount; ++k) {
-          if ((flags & (1 << k)) == 0) continue;
-          const auto i = static_cast<std::size_t>(k);
-          PutSigned(out, std::int64_t{change.Values[i]} - old[i]);
-        }
-        old = change.Values;
+    const Counters old = was ? before.Values[n] : Counters{};
+    std::uint8_t flags = 0;
+    for (int k = 0; k < CounterCount; ++k) {
+      if (after.Values[n][static_cast<std::size_t>(k)] != old[static_cast<std::size_t>(k)]) {
+        flags = static_cast<std::uint8_t>(flags | 1 << k);
       }
     }
+    out.Byte(flags);
+    for (std::size_t k = 0; k < CounterCount; ++k) {
+      if ((flags & (1 << k)) != 0) out.Signed(std::int64_t{after.Values[n][k]} - old[k]);
+    }
   }
-  const std::span<const std::uint8_t> body(out.data() + HistoryHeaderSize,
-                                           out.size() - HistoryHeaderSize);
-  PutLittleEndian(out, HistoryLayout::BodyLengthAt, body.size(), 4);
-  PutLittleEndian(out, HistoryLayout::ChecksumAt, Checksum64(body), 8);
-  return out;
+  return std::move(out).Take();
+}
+
+bool ApplyChanges(std::span<const std::uint8_t> changes, std::size_t names, SnapshotTable& table,
+                  std::string& why) {
+  Reader in(changes);
+  auto fail = [&] {
+    why = in.Why;
+    return false;
+  };
+  names = std::min(names, table.Present.size());
+  std::uint64_t count = 0;
+  if (!in.Count(count, names)) return fail();
+  std::int64_t previous = -1;
+  for (std::uint64_t i = 0; i < count; ++i) {
+    std::uint32_t n = 0;
+    std::uint8_t flags = 0;
+    if (!in.NameNumber(previous, names, n) || !in.Byte(flags)) return fail();
+    previous = n;
+    const bool was = table.Present[n] != 0;
+    if ((flags & ~(CounterFlags | HistoryLayout::GoneFlag)) != 0 ||
+        ((flags & HistoryLayout::GoneFlag) != 0 && (flags != HistoryLayout::GoneFlag || !was))) {
+      return in.Fail("a change does not fit the snapshot before it"), fail();
+    }
+    if (flags == HistoryLayout::GoneFlag) {
+      table.Present[n] = 0;
+      continue;
+    }
+    Counters now = was ? table.Values[n] : Counters{};
+    for (std::size_t k = 0; k < CounterCount; ++k) {
+      if ((flags & (1 << k)) != 0 && !in.Counter(now[k], now[k])) return fail();
+    }
+    table.Present[n] = 1;
+    table.Values[n] = now;
+  }
+  if (in.Left() != 0) return in.Fail("bytes follow the changes of a snapshot"), fail();
+  return true;
+}
+
+std::vector<std::uint8_t> EncodeHistory(const HistoryData& data) {
+  std::size_t changeBytes = 0;
+  for (const auto& changes : data.Changes) changeBytes += changes.size() + 2 * MaxVarintBytes;
+  Writer out(HistoryHeaderSize + data.Names.size() * 24 +
+             2 * data.Names.size() * 16 + changeBytes + 64);
+  out.Append(Magic);
+  out.Append(std::array<std::uint8_t, HistoryHeaderSize - Magic.size()>{});
+  out.Varint(data.Names.size());
+  for (const auto& name : data.Names) {
+    out.Byte(name.Length);
+    out.Append({reinterpret_cast<const std::uint8_t*>(name.Chars.data()), name.Length});
+  }
+  out.Varint(data.Days.size());
+  if (!data.Days.empty()) {
+    out.Signed(data.Days.front());
+    PutEntries(out, data.First);
+    for (std::size_t k = 1; k < data.Days.size(); ++k) {
+      out.Varint(static_cast<std::uint64_t>(data.Days[k] - data.Days[k - 1]));
+      out.Varint(data.Changes[k - 1].size());
+      out.Append(data.Changes[k - 1]);
+    }
+    if (data.Days.size() > 1) PutEntries(out, data.Newest);
+  }
+  const std::size_t bodyLength = out.Size() - HistoryHeaderSize;
+  PutLittleEndian(out.At(HistoryLayout::VersionAt), HistoryVersion, 4);
+  PutLittleEndian(out.At(HistoryLayout::BodyLengthAt), bodyLength, 4);
+  PutLittleEndian(out.At(HistoryLayout::ChecksumAt),
+                  Checksum64({out.At(HistoryHeaderSize), bodyLength}), 8);
+  return std::move(out).Take();
 }
 
 bool DecodeHistory(std::span<const std::uint8_t> bytes, HistoryData& data, std::string& why) {
@@ -303,14 +444,30 @@ HistoryLoad LoadHistory(FileSystem& files, HistoryData& data) {
   HistoryLoad load;
   std::string message;
   if (!files.ResolveExisting(HistoryFileName, load.HostPath, message)) return load;
-  const std::int64_t size = files.Stat(load.HostPath).Size;
-  if (size > 0) load.Bytes.reserve(static_cast<std::size_t>(size));
-  if (!ReadFileStart(files, load.HostPath, std::numeric_limits<std::uint32_t>::max(), load.Bytes,
-                     message)) {
+  std::unique_ptr<InputFile> file = files.OpenRead(load.HostPath, message);
+  if (!file) {
     load.Result = HistoryLoad::Outcome::Unreadable;
     load.Why = message;
     return load;
   }
+  // Read straight into the string, in as few reads as the file allows.
+  const std::int64_t size = files.Stat(load.HostPath).Size;
+  load.Bytes.resize(size > 0 ? static_cast<std::size_t>(size) + 1 : 64 * 1024);
+  std::size_t filled = 0;
+  for (;;) {
+    if (filled == load.Bytes.size()) load.Bytes.resize(load.Bytes.size() * 2);
+    const long long got = file->Read(
+        {reinterpret_cast<std::uint8_t*>(load.Bytes.data()) + filled, load.Bytes.size() - filled});
+    if (got < 0) {
+      load.Result = HistoryLoad::Outcome::Unreadable;
+      load.Why = "Cannot read " + load.HostPath + ": a read failed.";
+      load.Bytes.clear();
+      return load;
+    }
+    if (got == 0) break;
+    filled += static_cast<std::size_t>(got);
+  }
+  load.Bytes.resize(filled);
   const std::span<const std::uint8_t> bytes(
       reinterpret_cast<const std::uint8_t*>(load.Bytes.data()), load.Bytes.size());
   load.Result = DecodeHistory(bytes, data, load.Why) ? HistoryLoad::Outcome::Read

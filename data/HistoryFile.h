@@ -1,8 +1,10 @@
 // RANKORA.HIS: the counters of every live user on the days Rankora ran, kept so that a bulletin
 // can rank what happened in its last N days. Users are known by their stored name bytes.
 //
-// The first snapshot is stored whole, every later one as the changes from the one before, so a
-// board where a fifth of 10,000 users change a day keeps 31 days in well under a megabyte.
+// The oldest and the newest snapshot are stored whole, every snapshot after the oldest also as
+// its changes from the one before. A nightly run then reads the two whole ones and the changes
+// of one day, and copies the other changes as they are: a board where a fifth of 10,000 users
+// change a day keeps 31 days in under a megabyte and costs a millisecond or two.
 //
 // Layout (little-endian):
 //    0  8  magic "RANKHIS" and 0x1A
@@ -10,19 +12,22 @@
 //   12  4  length of the body in bytes: the file is exactly 24 + this long
 //   16  8  checksum of the body (Checksum64, XXH64 with seed 0)
 //   24     body
-// The body, all numbers as unsigned LEB128 varints, "signed" ones zigzag-coded first:
-//   name count; per name: its length (1 byte, at most 36) and its bytes, each name once
-//   snapshot count, at least 1
-//   snapshot 1: its day (signed; days since 1970-01-01), entry count, and per entry in rising
-//     order of name number: the gap to the previous entry's number (the first: the number
-//     itself, later ones: number - previous - 1), then the six counters (signed)
-//   each later snapshot: days since the one before (at least 1), change count, and per change in
-//     rising order of name number: the gap as above, a flags byte, and per flag bit 0-5 that is
-//     set the new value of that counter minus its old one (signed; old is 0 for a name that was
-//     not in the snapshot before). Flag 0x40: the name is gone; no counter follows.
-// The counters, in this order: kilobytes up, kilobytes down, files up, files down, posts, calls.
-// A file that does not hold to all this (its checksum, version, lengths, order, a change of a
-// name that is not there, a byte left over) is damaged as a whole.
+// The body; numbers are unsigned LEB128 varints, "signed" ones zigzag-coded first:
+//   name count; per name its length (1 byte, at most 36) and its bytes; each name once
+//   snapshot count S (0: nothing follows)
+//   the oldest snapshot: its day (signed; days since 1970-01-01) and its entries
+//   per later snapshot, oldest first: days since the one before (at least 1), the byte length of
+//     its changes, and the changes: their count, then per change in rising order of name number
+//     the gap to the one before (the first: the number itself; later ones: number - previous -
+//     1), a flags byte, and per flag bit 0-5 that is set the new value of that counter minus
+//     the one before (signed; 0 before for a name that was not there). Flag 0x40 alone: the name
+//     is gone.
+//   when S >= 2, the newest snapshot's entries again, whole
+// Entries: their count, then per entry in rising order of name number its gap (as above) and
+// its six counters (signed). The counters, in this order: kilobytes up, kilobytes down, files
+// up, files down, posts, calls.
+// A file whose checksum, version, lengths or order do not hold is damaged as a whole; so are
+// changes that do not fit the snapshot before them, found when they are read.
 #pragma once
 
 #include <array>
@@ -33,7 +38,6 @@
 
 #include "data/ShortString.h"
 #include "platform/FileSystem.h"
-#include "platform/LoadResult.h"
 
 inline constexpr const char* HistoryFileName = "RANKORA.HIS";
 inline constexpr const char* DamagedHistoryFileName = "RANKORA.HIS.bad";
@@ -57,32 +61,47 @@ struct HistoryEntry {
   friend bool operator==(const HistoryEntry&, const HistoryEntry&) = default;
 };
 
-struct HistoryChange {
-  std::uint32_t Name = 0;
-  bool Gone = false;
-  Counters Values{};  ///< the new values when not gone
-  friend bool operator==(const HistoryChange&, const HistoryChange&) = default;
+/// One snapshot laid out by name number: Present[n] is 1 when name n is in it.
+struct SnapshotTable {
+  std::vector<std::uint8_t> Present;
+  std::vector<Counters> Values;
+
+  void Resize(std::size_t names) {
+    Present.resize(names, 0);
+    Values.resize(names);
+  }
+  /// The table of entries, sized for names.
+  static SnapshotTable Of(std::span<const HistoryEntry> entries, std::size_t names);
+  /// Its entries in rising order of name number.
+  std::vector<HistoryEntry> Entries() const;
+  /// The same names with the same counters (whatever is left in the values of absent ones).
+  friend bool operator==(const SnapshotTable& a, const SnapshotTable& b) {
+    return a.Present.size() == b.Present.size() && a.Entries() == b.Entries();
+  }
 };
 
-struct LaterSnapshot {
-  std::int32_t Day = 0;
-  std::vector<HistoryChange> Changes;  ///< in rising order of name number
-  friend bool operator==(const LaterSnapshot&, const LaterSnapshot&) = default;
-};
-
-/// The file's contents. Empty (no snapshot) when Names and Later are empty and HasFirst false.
+/// The file's contents.
 struct HistoryData {
   std::vector<ShortString<36>> Names;
-  bool HasFirst = false;
-  std::int32_t FirstDay = 0;
-  std::vector<HistoryEntry> First;  ///< in rising order of name number
-  std::vector<LaterSnapshot> Later;  ///< in rising order of day
+  std::vector<std::int32_t> Days;  ///< of every snapshot, rising; empty when there is none
+  SnapshotTable First;  ///< the oldest snapshot, sized for Names
+  /// Changes[k - 1]: snapshot k against snapshot k - 1, encoded as in the file.
+  std::vector<std::vector<std::uint8_t>> Changes;
+  SnapshotTable Newest;  ///< the newest snapshot (First again when there is one)
   friend bool operator==(const HistoryData&, const HistoryData&) = default;
 };
 
+/// The encoded changes that turn before into after (both sized for the same names).
+std::vector<std::uint8_t> EncodeChanges(const SnapshotTable& before, const SnapshotTable& after);
+/// Applies encoded changes to table (sized for at least names); false, with why, when they do
+/// not fit it or name a number of names or more (names: the count in the file).
+bool ApplyChanges(std::span<const std::uint8_t> changes, std::size_t names, SnapshotTable& table,
+                  std::string& why);
+
 /// The whole file. REQUIRES: data is well formed (as DecodeHistory accepts).
 std::vector<std::uint8_t> EncodeHistory(const HistoryData& data);
-/// false, with why ("its checksum does not match"), when bytes are no whole history.
+/// false, with why ("its checksum does not match its contents"), when bytes are no history.
+/// The changes are checked when applied.
 bool DecodeHistory(std::span<const std::uint8_t> bytes, HistoryData& data, std::string& why);
 
 /// How reading RANKORA.HIS went.
@@ -90,8 +109,8 @@ struct HistoryLoad {
   enum class Outcome { Missing, Read, Damaged, Unreadable };
   Outcome Result = Outcome::Missing;
   std::string HostPath;
-  std::string Why;          ///< when damaged or unreadable
-  std::string Bytes;        ///< the file as read, to keep a damaged one aside
+  std::string Why;    ///< when damaged or unreadable
+  std::string Bytes;  ///< the file as read, to keep a damaged one aside
 };
 
 /// Reads and decodes RANKORA.HIS of the current folder into data (empty unless Read).

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstring>
 #include <limits>
 
 namespace {
@@ -44,10 +45,19 @@ class NameIndex {
   }
 
  private:
+  /// Eight bytes a step: a name is hashed twice in a run, for every user.
   static std::uint64_t Hash(std::string_view bytes) {
-    std::uint64_t hash = 0xCBF29CE484222325ULL;
-    for (const char c : bytes) hash = (hash ^ static_cast<std::uint8_t>(c)) * 0x100000001B3ULL;
-    return hash ^ hash >> 29;
+    std::uint64_t hash = 0x9E3779B97F4A7C15ULL ^ bytes.size();
+    std::size_t at = 0;
+    for (; at + 8 <= bytes.size(); at += 8) {
+      std::uint64_t word;
+      std::memcpy(&word, bytes.data() + at, 8);
+      hash = std::rotl((hash ^ word) * 0xBF58476D1CE4E5B9ULL, 31);
+    }
+    std::uint64_t tail = 0;
+    std::memcpy(&tail, bytes.data() + at, bytes.size() - at);
+    hash = (hash ^ tail) * 0x94D049BB133111EBULL;
+    return hash ^ hash >> 32;
   }
 
   bool Place(std::uint32_t number) {
@@ -71,63 +81,37 @@ class NameIndex {
   std::vector<std::uint32_t> Slots_;
 };
 
-/// One snapshot laid out by name number.
-struct Snapshot {
-  std::vector<std::uint8_t> Present;
-  std::vector<Counters> Values;
+/// Names that stand in neither of two snapshots are kept in the file until they make up this
+/// share of it, so that the stored changes can be copied as they are; then the file is
+/// renumbered.
+constexpr std::size_t StaleNameShare = 4;  // a quarter
 
-  void Resize(std::size_t names) {
-    Present.resize(names, 0);
-    Values.resize(names);
-  }
-  void Apply(const LaterSnapshot& later) {
-    for (const HistoryChange& change : later.Changes) {
-      Present[change.Name] = change.Gone ? 0 : 1;
-      if (!change.Gone) Values[change.Name] = change.Values;
-    }
-  }
-};
-
-/// The changes from before to after, in rising order of name number.
-std::vector<HistoryChange> ChangesBetween(const Snapshot& before, const Snapshot& after) {
-  std::vector<HistoryChange> changes;
-  for (std::uint32_t n = 0; n < after.Present.size(); ++n) {
-    const bool was = before.Present[n] != 0;
-    const bool is = after.Present[n] != 0;
-    if (is && (!was || before.Values[n] != after.Values[n])) {
-      changes.push_back({n, false, after.Values[n]});
-    } else if (was && !is) {
-      changes.push_back({n, true, {}});
-    }
-  }
-  return changes;
-}
-
-/// The snapshots to store, renumbered to the names they still use, in the order of the old
-/// numbers.
-HistoryData Compacted(std::vector<ShortString<36>>& names, std::int32_t firstDay,
-                      const Snapshot& first, std::vector<LaterSnapshot>&& later) {
+/// The names of every snapshot of tables renumbered to those that some snapshot holds, in the
+/// order of the old numbers; tables are laid out anew.
+std::vector<ShortString<36>> Compact(const std::vector<ShortString<36>>& names,
+                                     std::vector<SnapshotTable>& tables) {
   std::vector<std::uint32_t> renumbered(names.size(), NoName);
+  std::vector<ShortString<36>> kept;
   for (std::uint32_t n = 0; n < names.size(); ++n) {
-    if (first.Present[n] != 0) renumbered[n] = 0;
+    for (const SnapshotTable& table : tables) {
+      if (table.Present[n] != 0) {
+        renumbered[n] = static_cast<std::uint32_t>(kept.size());
+        kept.push_back(names[n]);
+        break;
+      }
+    }
   }
-  for (const LaterSnapshot& snapshot : later) {
-    for (const HistoryChange& change : snapshot.Changes) renumbered[change.Name] = 0;
+  for (SnapshotTable& table : tables) {
+    SnapshotTable laid;
+    laid.Resize(kept.size());
+    for (std::uint32_t n = 0; n < names.size(); ++n) {
+      if (renumbered[n] == NoName) continue;
+      laid.Present[renumbered[n]] = table.Present[n];
+      laid.Values[renumbered[n]] = table.Values[n];
+    }
+    table = std::move(laid);
   }
-  HistoryData data;
-  data.HasFirst = true;
-  data.FirstDay = firstDay;
-  for (std::uint32_t n = 0; n < names.size(); ++n) {
-    if (renumbered[n] == NoName) continue;
-    renumbered[n] = static_cast<std::uint32_t>(data.Names.size());
-    data.Names.push_back(names[n]);
-    if (first.Present[n] != 0) data.First.push_back({renumbered[n], first.Values[n]});
-  }
-  for (LaterSnapshot& snapshot : later) {
-    for (HistoryChange& change : snapshot.Changes) change.Name = renumbered[change.Name];
-  }
-  data.Later = std::move(later);
-  return data;
+  return kept;
 }
 
 }  // namespace
@@ -143,22 +127,24 @@ bool RankPeriods(HistoryData&& history, std::int32_t today, const std::vector<in
   PeriodOutcome result;
   // The days of the stored snapshots, after those dated after today and an earlier one of
   // today are gone; today's is added at the end.
-  std::vector<std::int32_t> dayOf;
-  if (history.HasFirst) {
-    dayOf.push_back(history.FirstDay);
-    for (const LaterSnapshot& later : history.Later) dayOf.push_back(later.Day);
-  }
+  std::vector<std::int32_t> dayOf = history.Days;
+  bool newestKept = true;  // the last of dayOf is history.Newest
   while (!dayOf.empty() && dayOf.back() > today) {
     ++result.FutureSnapshots;
     result.FirstFutureDay = dayOf.back();
     dayOf.pop_back();
+    newestKept = false;
   }
-  if (!dayOf.empty() && dayOf.back() == today) dayOf.pop_back();
+  if (!dayOf.empty() && dayOf.back() == today) {
+    dayOf.pop_back();
+    newestKept = false;
+  }
   const std::size_t stored = dayOf.size();
   dayOf.push_back(today);
 
   // Today's snapshot: the first live record of each name, numbered with the stored names.
   const std::span<const CapturedUser> captured = users.Users();
+  const std::size_t fileNames = history.Names.size();
   std::vector<ShortString<36>> names = std::move(history.Names);
   NameIndex index(names, names.size() + captured.size());
   if (!index.IndexExisting()) {
@@ -166,7 +152,7 @@ bool RankPeriods(HistoryData&& history, std::int32_t today, const std::vector<in
     return false;
   }
   std::vector<std::uint32_t> numberOf(captured.size(), NoName);
-  Snapshot now;
+  SnapshotTable now;
   now.Resize(names.size() + captured.size());
   for (std::size_t i = 0; i < captured.size(); ++i) {
     if (!captured[i].Live) continue;
@@ -202,24 +188,35 @@ bool RankPeriods(HistoryData&& history, std::int32_t today, const std::vector<in
     result.Periods.push_back({period, old ? -1 : static_cast<int>(today - dayOf.front()), {}});
   }
 
-  // Walk the stored snapshots once, keeping the ones asked for.
-  std::vector<Snapshot> baselines(periods.size());
-  Snapshot first;
-  Snapshot walk;
-  walk.Resize(names.size());
-  for (std::size_t k = 0; k < stored; ++k) {
-    if (k == 0) {
-      for (const HistoryEntry& entry : history.First) {
-        walk.Present[entry.Name] = 1;
-        walk.Values[entry.Name] = entry.Values;
+  // Walk the stored snapshots as far as one is needed that is not stored whole.
+  std::size_t walkTo = 0;
+  bool walk = false;
+  auto need = [&](std::size_t k) {
+    if (k >= stored) return;
+    walkTo = std::max(walkTo, k);
+    walk = true;
+  };
+  need(keepFrom);
+  for (const std::size_t base : baseOf) need(base);
+  if (!newestKept && stored > 0) need(stored - 1);
+  std::vector<SnapshotTable> baselines(periods.size());
+  SnapshotTable first;
+  SnapshotTable last;
+  if (walk) {
+    SnapshotTable table = std::move(history.First);
+    table.Resize(names.size());
+    for (std::size_t k = 0; k <= walkTo; ++k) {
+      if (k > 0 && !ApplyChanges(history.Changes[k - 1], fileNames, table, why)) return false;
+      if (k == keepFrom) first = table;
+      for (std::size_t p = 0; p < periods.size(); ++p) {
+        if (baseOf[p] == k) baselines[p] = table;
       }
-    } else {
-      walk.Apply(history.Later[k - 1]);
+      if (k + 1 == stored) last = table;
     }
-    if (k == keepFrom) first = walk;
-    for (std::size_t p = 0; p < periods.size(); ++p) {
-      if (baseOf[p] == k) baselines[p] = walk;
-    }
+  }
+  if (newestKept && stored > 0) {
+    last = std::move(history.Newest);
+    last.Resize(names.size());
   }
   if (keepFrom == stored) first = now;
   for (std::size_t p = 0; p < periods.size(); ++p) {
@@ -230,35 +227,54 @@ bool RankPeriods(HistoryData&& history, std::int32_t today, const std::vector<in
   for (std::size_t p = 0; p < periods.size(); ++p) {
     TopLists& lists = result.Periods[p].Lists;
     InitTopLists(lists);
-    const Snapshot& base = baselines[p];
+    const SnapshotTable& base = baselines[p];
     for (std::size_t i = 0; i < captured.size(); ++i) {
       const CapturedUser& user = captured[i];
       if (!user.Live || user.LeftOut) continue;
       const std::uint32_t number = numberOf[i];
       const bool matched = number != NoName && base.Present[number] != 0;
-      Counters diff{};
-      for (std::size_t c = 0; c < diff.size(); ++c) {
-        diff[c] = PeriodValue(user.Values[c], matched ? base.Values[number][c] : 0);
-      }
       UserRecord record;
       record.Name = user.Name;
-      record.UploadKb = diff[0];
-      record.DownloadKb = diff[1];
-      record.UploadFiles = diff[2];
-      record.DownloadFiles = diff[3];
-      record.Posts = diff[4];
-      record.Calls = diff[5];
+      std::int32_t* fields[CounterCount] = {&record.UploadKb,      &record.DownloadKb,
+                                            &record.UploadFiles,   &record.DownloadFiles,
+                                            &record.Posts,         &record.Calls};
+      for (std::size_t c = 0; c < CounterCount; ++c) {
+        *fields[c] = PeriodValue(user.Values[c], matched ? base.Values[number][c] : 0);
+      }
       RankUser(lists, config, record, i + FirstRankedUser);
     }
   }
 
-  // What to store: the first kept snapshot whole, the later kept ones as they were, then today.
-  std::vector<LaterSnapshot> later;
-  for (std::size_t k = keepFrom + 1; k < stored; ++k) later.push_back(std::move(history.Later[k - 1]));
-  // The walk ended at the newest stored snapshot.
-  if (keepFrom < stored) later.push_back({today, ChangesBetween(walk, now)});
-  first.Resize(names.size());
-  result.History = Compacted(names, dayOf[keepFrom], first, std::move(later));
+  // What to store: the first snapshot kept, the changes of the later ones kept as they were,
+  // today's changes, and today's snapshot whole.
+  HistoryData& data = result.History;
+  data.Days.assign(dayOf.begin() + static_cast<std::ptrdiff_t>(keepFrom), dayOf.end());
+  for (std::size_t k = keepFrom + 1; k < stored; ++k) {
+    data.Changes.push_back(std::move(history.Changes[k - 1]));
+  }
+  std::size_t stale = 0;
+  for (std::size_t n = 0; n < names.size(); ++n) stale += first.Present[n] == 0 && now.Present[n] == 0;
+  if (stale * StaleNameShare > names.size()) {
+    // Renumbered: every kept snapshot laid out, then stored anew.
+    std::vector<SnapshotTable> tables{first};
+    for (const auto& changes : data.Changes) {
+      tables.push_back(tables.back());
+      if (!ApplyChanges(changes, fileNames, tables.back(), why)) return false;
+    }
+    tables.push_back(now);
+    data.Names = Compact(names, tables);
+    data.Changes.clear();
+    for (std::size_t k = 1; k < tables.size(); ++k) {
+      data.Changes.push_back(EncodeChanges(tables[k - 1], tables[k]));
+    }
+    data.First = std::move(tables.front());
+    data.Newest = std::move(tables.back());
+  } else {
+    if (keepFrom < stored) data.Changes.push_back(EncodeChanges(last, now));
+    data.Names = std::move(names);
+    data.First = std::move(first);
+    data.Newest = std::move(now);
+  }
   outcome = std::move(result);
   return true;
 }
