@@ -47,12 +47,7 @@ std::vector<std::string> MsgLines(const std::string& msg) {
 class PeriodRuns : public ::testing::Test {
  protected:
   PeriodRuns() {
-    std::string renegade(7031, '\0');
-    renegade[0] = 5;
-    renegade.replace(1, 5, "DATA\\");
-    renegade[41] = 5;
-    renegade.replace(42, 5, "MISC\\");
-    Files.AddFile("RENEGADE.DAT", renegade);
+    Files.AddFile("RENEGADE.DAT", RenegadeDatBytes(ClassicFormat, "DATA\\", "MISC\\"));
     Files.AddFolder("MISC");
     Config = DefaultConfig();
     Config.RenegadePath.Assign("RENEGADE.DAT");

@@ -254,12 +254,19 @@ class Renderer {
     }
   }
 
-  void Period(int b, const BulletinPeriod& period) {
-    SetKey(b, IniLine::Role::Period, "Period", std::to_string(period.Days), "0");
-    SetKey(b, IniLine::Role::PeriodLabel, "PeriodLabel", period.Label, "");
+  /// Only what changed from was is written: the lines of a setting that stays are kept as they
+  /// are, damaged ones included.
+  void Period(int b, const BulletinPeriod& period, const BulletinPeriod& was) {
+    if (period.Days != was.Days) {
+      SetKey(b, IniLine::Role::Period, "Period", std::to_string(period.Days), "0");
+    }
+    if (period.Label != was.Label) {
+      SetKey(b, IniLine::Role::PeriodLabel, "PeriodLabel", period.Label, "");
+    }
   }
 
-  void Excluded(const std::vector<std::string>& names) {
+  void Excluded(const std::vector<std::string>& names, const std::vector<std::string>& were) {
+    if (names == were) return;
     std::vector<bool> placed(names.size(), false);
     int last = -1;
     for (std::size_t i = 0; i < Lines_.size(); ++i) {
@@ -437,9 +444,10 @@ RankoraIni ParseIni(std::string_view text) {
 std::string RenderIni(const RankoraIni& ini, const IniSettings& settings) {
   Renderer renderer(ini);
   for (int b = 1; b <= BulletinCount; ++b) {
-    renderer.Period(b, settings.Periods[static_cast<std::size_t>(b - 1)]);
+    const auto i = static_cast<std::size_t>(b - 1);
+    renderer.Period(b, settings.Periods[i], ini.Settings.Periods[i]);
   }
-  renderer.Excluded(settings.Excluded);
+  renderer.Excluded(settings.Excluded, ini.Settings.Excluded);
   return renderer.Text();
 }
 

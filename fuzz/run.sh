@@ -2,7 +2,7 @@
 # Builds the fuzz targets with clang (libFuzzer, AddressSanitizer, UndefinedBehaviorSanitizer)
 # and runs each for the given time, then prints executions, crashes and exit status per target:
 #
-#   fuzz/run.sh [seconds per target, default 60] [target ...]   (targets: pipeline editor console view)
+#   fuzz/run.sh [seconds per target, default 60] [target ...]   (targets: pipeline editor console view history)
 #
 # FUZZ_JOBS=n runs n fuzzing processes per target side by side on one shared corpus (default 1).
 # The working corpus grows in build/fuzz/corpus/<target>, seeded from fuzz/corpus/<target>;
@@ -16,7 +16,7 @@ build="$root/build/fuzz"
 seconds="${1:-60}"
 shift || true
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(pipeline editor console view)
+[ ${#targets[@]} -gt 0 ] || targets=(pipeline editor console view history)
 jobs="${FUZZ_JOBS:-1}"
 
 compiler="${CXX_FUZZ:-$(command -v clang++ || command -v clang++-14 || true)}"
@@ -32,6 +32,7 @@ max_len() {
     pipeline) echo 32768 ;;
     editor) echo 4096 ;;
     view) echo 8192 ;;
+    history) echo 8192 ;;
     *) echo 1024 ;;
   esac
 }

@@ -13,6 +13,7 @@
 
 #include "fuzz/BulletinCheck.h"
 #include "fuzz/EditorCheck.h"
+#include "fuzz/HistoryCheck.h"
 #include "fuzz/LineInputCheck.h"
 #include "fuzz/PipelineCheck.h"
 #include "fuzz/ViewCheck.h"
@@ -49,6 +50,7 @@ TEST(FuzzReplay, EverySeedAndRegressionPassesItsCheck) {
   ReplayAll("editor", CheckEditorInput);
   ReplayAll("console", CheckLineInput);
   ReplayAll("view", CheckViewInput);
+  ReplayAll("history", CheckHistoryInput);
 }
 
 TEST(FuzzOracle, BulletinCheckAcceptsOnlyThePageItself) {
