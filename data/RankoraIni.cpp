@@ -105,6 +105,7 @@ struct Parser {
       Warn("a section line without its closing ']'; its keys are ignored");
       Section = 0;
       InUnknownSection = true;
+      line.Section = 0;
       return;
     }
     const std::string_view name = Trim(body.substr(1, body.size() - 2));

@@ -113,6 +113,18 @@ TEST(RankoraIniTest, ChangedSettingsRewriteTheirLinesAndKeepEverythingElse) {
                 "RANKORA.INI line 6: unknown section [Other]; its keys are ignored"}));
 }
 
+// A damaged section line starts a section of its own: what is added to the section before it
+// goes above it, where it is read.
+TEST(RankoraIniTest, AddedLinesStayInTheirSectionBeforeADamagedOne) {
+  const RankoraIni ini = ParseIni("[Bulletin 1]\nPeriod=7\n[Rankora]\nExclude=A\n[Rankora\nx");
+  IniSettings settings = ini.Settings;
+  settings.Periods[0].Label = "week";
+  settings.Excluded.push_back("B");
+  const std::string text = RenderIni(ini, settings);
+  EXPECT_EQ(text, "[Bulletin 1]\nPeriod=7\nPeriodLabel=week\n[Rankora]\nExclude=A\nExclude=B\n[Rankora\nx");
+  EXPECT_EQ(ParseIni(text).Settings, settings);
+}
+
 TEST(RankoraIniTest, ANewFileEndsItsLinesInCrLf) {
   IniSettings settings;
   settings.Periods[1] = {7, ""};
