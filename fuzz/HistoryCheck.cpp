@@ -83,8 +83,8 @@ std::string CheckHistoryInput(const std::uint8_t* data, std::size_t size) {
     user.Posts = byte(6) * scale;
     user.Calls = byte(7) * scale;
     std::string record(UserRecordSize, '\0');
-    EncodeUser(user, std::span<std::uint8_t, UserRecordSize>(
-                         reinterpret_cast<std::uint8_t*>(record.data()), UserRecordSize));
+    EncodeUser(ClassicUserLayout, user,
+               std::span<std::uint8_t>(reinterpret_cast<std::uint8_t*>(record.data()), UserRecordSize));
     users += record;
     if (!user.Excluded()) {
       expected.emplace(std::string(user.Name.View()),
