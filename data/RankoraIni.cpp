@@ -34,33 +34,11 @@ std::size_t CommentStart(std::string_view line) {
 /// the code page lacks.
 std::optional<std::string> Utf8ToCp437(std::string_view text) {
   std::string out;
-  for (std::size_t i = 0; i < text.size();) {
-    const auto lead = static_cast<unsigned char>(text[i]);
-    int extra = 0;
-    char32_t code = lead;
-    if (lead >= 0xF0 && lead < 0xF5) {
-      extra = 3;
-      code = lead & 0x07;
-    } else if (lead >= 0xE0 && lead < 0xF0) {
-      extra = 2;
-      code = lead & 0x0F;
-    } else if (lead >= 0xC2 && lead < 0xE0) {
-      extra = 1;
-      code = lead & 0x1F;
-    } else if (lead >= 0x80) {
-      return std::nullopt;
-    }
-    if (extra > 0 && i + static_cast<std::size_t>(extra) >= text.size()) return std::nullopt;
-    for (int k = 1; k <= extra; ++k) {
-      const auto next = static_cast<unsigned char>(text[i + static_cast<std::size_t>(k)]);
-      if ((next & 0xC0) != 0x80) return std::nullopt;
-      code = code << 6 | (next & 0x3F);
-    }
-    if ((extra == 2 && code < 0x800) || (extra == 3 && code < 0x10000)) return std::nullopt;
-    const int byte = Cp437FromCodePoint(code);
-    if (byte < 0) return std::nullopt;
-    out.push_back(static_cast<char>(byte));
-    i += static_cast<std::size_t>(extra) + 1;
+  while (!text.empty()) {
+    const Utf8Character c = DecodeUtf8Character(text);
+    if (c.Length == 0 || c.Byte < 0) return std::nullopt;
+    out.push_back(static_cast<char>(c.Byte));
+    text.remove_prefix(c.Length);
   }
   return out;
 }
