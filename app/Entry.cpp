@@ -32,7 +32,7 @@ bool AsksForHelp(std::string_view parameter) { return parameter == HelpOption; }
 bool AsksForCheck(std::string_view parameter) { return parameter == CheckOption; }
 
 int RunEditor(RunContext& run) {
-  EditorResult result = RunConfigEditor(run.Con, run.Config, run.Files);
+  EditorResult result = RunConfigEditor(run.Con, run.Config, run.Files, &run.Ini);
   run.FinalMessage = std::move(result.Message);
   // Once saved, a look at what the night will find: on the terminal once it is given back.
   if (result.ExitCode == ExitOk) run.ClosingText = CheckSavedSettings(run.Files, run.Config);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "data/RankoraIni.h"
 #include "data/SettingsLock.h"
 
 namespace {
@@ -96,17 +97,17 @@ LoadResult LoadConfig(FileSystem& files, ConfigRecord& config) {
 }
 
 void RemoveSettingsLeftovers(FileSystem& files) {
-  std::array<std::string, 2> paths;
+  std::array<std::string, 3> paths;
   std::size_t count = 0;
   std::string message;
-  for (const char* name : {ConfigFileName, CompanionFileName}) {
+  for (const char* name : {ConfigFileName, CompanionFileName, IniFileName}) {
     if (files.ResolveForWrite(name, paths[count], message)) ++count;
   }
   files.RemoveLeftoverTemps(std::span(paths.data(), count));
 }
 
 bool SaveConfig(FileSystem& files, const ConfigRecord& config, std::string& message,
-                bool lockHeld) {
+                bool lockHeld, const std::string* iniText) {
   std::unique_ptr<FileLock> lock;
   if (!lockHeld && !LockSettings(files, SettingsLockSeconds, lock, message)) {
     message = NotSaved(message);
@@ -120,8 +121,14 @@ bool SaveConfig(FileSystem& files, const ConfigRecord& config, std::string& mess
     message = NotSaved(message);
     return false;
   }
-  // Both are checked before either is written, so that a refusal leaves the pair as it was.
-  for (const std::string* path : {&configPath, &companionPath}) {
+  std::string iniPath;
+  if (iniText != nullptr && !files.ResolveForWrite(IniFileName, iniPath, message)) {
+    message = NotSaved(message);
+    return false;
+  }
+  // All are checked before any is written, so that a refusal leaves them as they were.
+  for (const std::string* path : {&configPath, &companionPath, &iniPath}) {
+    if (path->empty()) continue;
     const std::string why = WhyNotReplaceable(files, *path);
     if (!why.empty()) {
       message = NotSaved(why);
@@ -141,6 +148,11 @@ bool SaveConfig(FileSystem& files, const ConfigRecord& config, std::string& mess
   if (companionNeeded && !files.ReplaceFile(companionPath, companion, message)) {
     // RANKORA.CFG is already the new one: say so rather than that nothing was saved.
     message = WithOutcome(message, configPath + " was saved, the F and G positions were not.");
+    return false;
+  }
+  if (iniText != nullptr &&
+      !files.ReplaceFile(iniPath, AsBytes(*iniText), message)) {
+    message = WithOutcome(message, configPath + " was saved, " + IniFileName + " was not.");
     return false;
   }
   return true;

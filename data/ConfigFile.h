@@ -25,12 +25,13 @@ LoadResult LoadConfig(FileSystem& files, ConfigRecord& config);
 /// Replaces RANKORA.CFG and RANKORA.XY under the settings lock (SettingsLock.h), which it takes
 /// unless the caller holds it already (lockHeld). false with a one-line message naming the file
 /// when either cannot be written (read-only, folder not writable, disk full) or the lock cannot
-/// be had; the old files stay whole.
+/// be had; the old files stay whole. With iniText, RANKORA.INI is replaced by it too, after all
+/// three are checked; nothing is written when any of them cannot be.
 bool SaveConfig(FileSystem& files, const ConfigRecord& config, std::string& message,
-                bool lockHeld = false);
+                bool lockHeld = false, const std::string* iniText = nullptr);
 /// Removes the temporary files that a save killed between its write and its rename left of
-/// RANKORA.CFG and RANKORA.XY. Only under the settings lock (SettingsLock.h), which each save and
-/// each generation run take: no other run is saving then.
+/// RANKORA.CFG, RANKORA.XY and RANKORA.INI. Only under the settings lock (SettingsLock.h), which
+/// each save and each generation run take: no other run is saving then.
 void RemoveSettingsLeftovers(FileSystem& files);
 /// config := DefaultConfig(), then SaveConfig.
 bool WriteDefaultConfig(FileSystem& files, ConfigRecord& config, std::string& message);

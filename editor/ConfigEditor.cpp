@@ -7,6 +7,7 @@
 #include "data/SettingsLock.h"
 #include "editor/BulletinDialog.h"
 #include "editor/DialogInput.h"
+#include "editor/PeriodDialog.h"
 #include "editor/SetupDialogs.h"
 #include "editor/UpperCase.h"
 
@@ -17,30 +18,8 @@ constexpr std::uint8_t TitleAttribute = 113;
 constexpr std::uint8_t BottomBarAttribute = 8;
 constexpr std::uint8_t MenuRowAttribute = 3;
 
-constexpr std::string_view MainMenuKeys = "1234567GQS";
+constexpr std::string_view MainMenuKeys = "1234567GQSP";
 constexpr std::string_view SubMenuKeys = "ABCDEFGQ";
-
-void WriteTitleBlock(Console& con, std::string_view title) {
-  WriteMenuLine(con, std::string(title.size(), '\xDC'), TopBarAttribute);
-  WriteMenuLine(con, title, TitleAttribute);
-  WriteMenuLine(con, std::string(title.size(), '\xDF'), BottomBarAttribute);
-  con.WriteLine();
-}
-
-// Keys outside the set (keys without a character too) are dropped without a word: the prompt
-// is written again at the same place and the screen does not change.
-char ReadChoice(Console& con, int promptRow, std::string_view acceptedKeys) {
-  for (;;) {
-    con.GotoCell(1, promptRow);
-    WritePrompt(con, "Enter your choice \xAF ");
-    const int key = UpperCaseKey(con.ReadKey());
-    if (key > 0 && key <= 0xFF && acceptedKeys.find(static_cast<char>(key)) != std::string_view::npos) {
-      const char choice = static_cast<char>(key);
-      con.WriteText(std::string(1, choice));
-      return choice;
-    }
-  }
-}
 
 void WriteBulletinRow(Console& con, const ConfigRecord& config, int b) {
   const int i = b - 1;
@@ -73,6 +52,8 @@ void DrawMainMenu(Console& con, const ConfigRecord& config) {
   WriteMenuLine(con, "[S]  Sub-Bulletins Config.", MenuRowAttribute);
   WriteMenuLine(con, "[G]  Global Config.       ", MenuRowAttribute);
   WriteMenuLine(con, "[Q]  Quit to Dos.         ", MenuRowAttribute);
+  // Row 19, free between the other choices and the prompt.
+  WriteMenuLine(con, "[P]  Periods & Exclusions.", MenuRowAttribute);
 }
 
 void WriteSubBulletinRow(Console& con, const ConfigRecord& config, int s) {
@@ -130,6 +111,28 @@ bool WaitForSaveLock(Console& con, FileSystem& files, std::unique_ptr<FileLock>&
 
 }  // namespace
 
+void WriteTitleBlock(Console& con, std::string_view title) {
+  WriteMenuLine(con, std::string(title.size(), '\xDC'), TopBarAttribute);
+  WriteMenuLine(con, title, TitleAttribute);
+  WriteMenuLine(con, std::string(title.size(), '\xDF'), BottomBarAttribute);
+  con.WriteLine();
+}
+
+// Keys outside the set (keys without a character too) are dropped without a word: the prompt
+// is written again at the same place and the screen does not change.
+char ReadChoice(Console& con, int promptRow, std::string_view acceptedKeys) {
+  for (;;) {
+    con.GotoCell(1, promptRow);
+    WritePrompt(con, "Enter your choice \xAF ");
+    const int key = UpperCaseKey(con.ReadKey());
+    if (key > 0 && key <= 0xFF && acceptedKeys.find(static_cast<char>(key)) != std::string_view::npos) {
+      const char choice = static_cast<char>(key);
+      con.WriteText(std::string(1, choice));
+      return choice;
+    }
+  }
+}
+
 void WriteMenuLine(Console& con, std::string_view text, std::uint8_t attribute) {
   con.TextAttribute = attribute;
   con.WriteLine(text);
@@ -144,7 +147,11 @@ void RunSubBulletinMenu(Console& con, ConfigRecord& config) {
   }
 }
 
-EditorResult RunConfigEditor(Console& con, ConfigRecord& config, FileSystem& files) {
+EditorResult RunConfigEditor(Console& con, ConfigRecord& config, FileSystem& files,
+                             RankoraIni* ini) {
+  RankoraIni none;
+  RankoraIni& read = ini != nullptr ? *ini : none;
+  IniSettings settings = read.Settings;
   con.Backend().UseAlternateScreen();
   con.Backend().SetInterruptNote(NothingSavedNote);
   for (;;) {
@@ -156,11 +163,18 @@ EditorResult RunConfigEditor(Console& con, ConfigRecord& config, FileSystem& fil
       EditGlobalSettings(con, config);
     } else if (choice == 'S') {
       RunSubBulletinMenu(con, config);
+    } else if (choice == 'P') {
+      EditPeriodSettings(con, settings);
     } else {
       std::unique_ptr<FileLock> lock;
       if (!WaitForSaveLock(con, files, lock)) continue;  // Esc: back to the menu, edits kept
       std::string message;
-      const bool saved = SaveConfig(files, config, message, lock != nullptr);
+      // RANKORA.INI is written only when its settings changed: one the sysop keeps read-only,
+      // and never edits here, stands in no save's way.
+      const std::string iniText = RenderIni(read, settings);
+      const bool iniChanged = iniText != RenderIni(read, read.Settings);
+      const bool saved = SaveConfig(files, config, message, lock != nullptr,
+                                    iniChanged ? &iniText : nullptr);
       con.ClearScreen();
       if (!saved) return {1, message};
       return {0, ""};

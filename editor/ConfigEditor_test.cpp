@@ -76,7 +76,7 @@ TEST_F(ConfigEditorTest, MainMenuShowsEveryBulletinRow) {
                             {{"[S]  Sub-Bulletins Config.", 3}},
                             {{"[G]  Global Config.       ", 3}},
                             {{"[Q]  Quit to Dos.         ", 3}},
-                            {},
+                            {{"[P]  Periods & Exclusions.", 3}},
                             {{"Enter your choice » ", 9}},
                             {},
                         });

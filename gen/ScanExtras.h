@@ -9,23 +9,10 @@
 #include <string_view>
 #include <vector>
 
+#include "data/ExcludedNames.h"
 #include "data/HistoryFile.h"
 #include "data/ShortString.h"
 #include "data/UsersDat.h"
-
-/// The names of the [Rankora] Exclude= lines: ASCII letters compare without regard to case,
-/// other bytes exactly, and blanks at the end of either name do not count.
-class ExcludedNames {
- public:
-  ExcludedNames() = default;
-  explicit ExcludedNames(const std::vector<std::string>& names);
-  bool Empty() const { return Names_.empty(); }
-  /// True when name (the stored bytes of a user's name) is one of them.
-  bool Holds(std::string_view name) const;
-
- private:
-  std::vector<std::string> Names_;  ///< upper-cased, without trailing blanks
-};
 
 /// A user's counters in list order A to F.
 Counters CountersOf(const UserRecord& user);
