@@ -262,6 +262,44 @@ TEST_F(PeriodRuns, ASecondRunOnOneDayReplacesThatDaysSnapshot) {
   EXPECT_EQ(data.Newest.Entries().at(0).Values[0], 131);
 }
 
+TEST_F(PeriodRuns, TwoPeriodsEachTakeTheirOwnBaselineFromOneHistory) {
+  Config.Active[1] = 1;
+  Config.BulletinFilename[1].Assign("MONTH");
+  Config.Contents[1] = Config.Contents[0];
+  Files.AddFile("RANKORA.CFG", Bytes(EncodeConfig(Config)));
+  SetIni("[Bulletin 1]\nPeriod=2\n[Bulletin 2]\nPeriod=5\n");
+  for (int day = 1; day <= 7; ++day) {
+    ASSERT_EQ(RunOn("2026-12-0" + std::to_string(day), {{"Alice", 10 * day * day, 0}}), ExitOk);
+  }
+  // On the 7th: 490 against the 5th (250) and against the 2nd (40).
+  EXPECT_EQ(Ranked()[0], Line(1, "Alice", "240K"));
+  const std::vector<std::string> month = MsgLines(Files.Bytes("MISC/MONTH.MSG"));
+  ASSERT_GE(month.size(), 5u);
+  EXPECT_EQ(month[4], Line(1, "Alice", "450K"));
+  HistoryData data;
+  ASSERT_EQ(LoadHistory(Files, data).Result, HistoryLoad::Outcome::Read);
+  EXPECT_EQ(data.Days.size(), 6u);  // the 2nd to the 7th: the 1st is no baseline any more
+}
+
+TEST_F(PeriodRuns, NamesNoSnapshotHoldsAreDroppedOnceAQuarterIsStale) {
+  SetIni("[Bulletin 1]\nPeriod=1\n");
+  auto cast = [](char letter, int kb) {
+    std::vector<User> users;
+    for (int i = 1; i <= 8; ++i) users.push_back({std::string(1, letter) + std::to_string(i), kb * i, 0});
+    return users;
+  };
+  ASSERT_EQ(RunOn("2026-12-01", cast('A', 1)), ExitOk);
+  ASSERT_EQ(RunOn("2026-12-02", cast('B', 2)), ExitOk);
+  ASSERT_EQ(RunOn("2026-12-03", cast('C', 3)), ExitOk);  // A's 8 of 24 names are stale
+  HistoryData data;
+  ASSERT_EQ(LoadHistory(Files, data).Result, HistoryLoad::Outcome::Read);
+  EXPECT_EQ(data.Names.size(), 16u);
+  EXPECT_EQ(Ranked()[0], Line(1, "C8", "24K"));  // new names count from 0
+  ASSERT_EQ(RunOn("2026-12-04", cast('C', 5)), ExitOk);
+  EXPECT_EQ(Ranked()[0], Line(1, "C8", "16K"));
+  EXPECT_EQ(Ranked()[1], Line(2, "C7", "14K"));
+}
+
 TEST_F(PeriodRuns, SnapshotsDatedAfterTodayAreDroppedWithAWarning) {
   SetIni("[Bulletin 1]\nPeriod=7\n");
   ASSERT_EQ(RunOn("2026-12-01", {{"Alice", 100, 10}}), ExitOk);

@@ -61,6 +61,9 @@ for ((i = 0; i <= reps; i++)); do
   today="$(date_of "$d")"
   "$sampleboard" "$board" --users "$users" --seed 1 --days "$d" >/dev/null
   "$sampleboard" "$plain" --users "$users" --seed 1 --days "$d" >/dev/null
+  # Both boards on the disk before the clock starts: a run's flushes would otherwise wait for
+  # the 30 MB just written.
+  sync
   cat "$board/DATA/USERS.DAT" "$plain/DATA/USERS.DAT" >/dev/null
   p=$(timed "$plain")
   q=$(timed "$board")

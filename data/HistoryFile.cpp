@@ -251,7 +251,7 @@ bool DecodeBody(std::span<const std::uint8_t> body, HistoryData& data, std::stri
   data.Days.push_back(day);
   if (!ReadEntries(in, data.Names.size(), data.First)) return fail();
   data.Changes.resize(snapshots - 1);
-  for (std::vector<std::uint8_t>& changes : data.Changes) {
+  for (std::span<const std::uint8_t>& changes : data.Changes) {
     std::uint64_t gap = 0;
     std::uint64_t length = 0;
     std::span<const std::uint8_t> bytes;
@@ -263,7 +263,7 @@ bool DecodeBody(std::span<const std::uint8_t> body, HistoryData& data, std::stri
     day = static_cast<std::int32_t>(day + static_cast<std::int64_t>(gap));
     data.Days.push_back(day);
     if (!in.Count(length, in.Left()) || !in.Bytes(length, bytes)) return fail();
-    changes.assign(bytes.begin(), bytes.end());
+    changes = bytes;
   }
   if (snapshots == 1) {
     data.Newest = data.First;
@@ -285,6 +285,20 @@ std::uint64_t LittleEndianAt(std::span<const std::uint8_t> bytes, std::size_t at
 }
 
 }  // namespace
+
+bool operator==(const HistoryData& a, const HistoryData& b) {
+  if (a.Names != b.Names || a.Days != b.Days || !(a.First == b.First) || !(a.Newest == b.Newest) ||
+      a.Changes.size() != b.Changes.size()) {
+    return false;
+  }
+  for (std::size_t k = 0; k < a.Changes.size(); ++k) {
+    if (!std::equal(a.Changes[k].begin(), a.Changes[k].end(), b.Changes[k].begin(),
+                    b.Changes[k].end())) {
+      return false;
+    }
+  }
+  return true;
+}
 
 SnapshotTable SnapshotTable::Of(std::span<const HistoryEntry> entries, std::size_t names) {
   SnapshotTable table;

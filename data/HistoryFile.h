@@ -80,15 +80,30 @@ struct SnapshotTable {
   }
 };
 
-/// The file's contents.
+/// The file's contents. Move-only: its changes may lie in bytes it owns.
 struct HistoryData {
+  HistoryData() = default;
+  HistoryData(HistoryData&&) = default;
+  HistoryData& operator=(HistoryData&&) = default;
+  HistoryData(const HistoryData&) = delete;
+  HistoryData& operator=(const HistoryData&) = delete;
+
   std::vector<ShortString<36>> Names;
   std::vector<std::int32_t> Days;  ///< of every snapshot, rising; empty when there is none
   SnapshotTable First;  ///< the oldest snapshot, sized for Names
-  /// Changes[k - 1]: snapshot k against snapshot k - 1, encoded as in the file.
-  std::vector<std::vector<std::uint8_t>> Changes;
+  /// Changes[k - 1]: snapshot k against snapshot k - 1, encoded as in the file: within the
+  /// bytes decoded (which must outlive this) or within OwnedChanges. Copied as they are.
+  std::vector<std::span<const std::uint8_t>> Changes;
+  std::vector<std::vector<std::uint8_t>> OwnedChanges;
   SnapshotTable Newest;  ///< the newest snapshot (First again when there is one)
-  friend bool operator==(const HistoryData&, const HistoryData&) = default;
+
+  /// Adds changes made here as the changes of the next snapshot.
+  void AddChanges(std::vector<std::uint8_t> changes) {
+    OwnedChanges.push_back(std::move(changes));
+    Changes.emplace_back(OwnedChanges.back());
+  }
+  /// The same names, days, snapshots and change bytes, wherever the bytes lie.
+  friend bool operator==(const HistoryData& a, const HistoryData& b);
 };
 
 /// The encoded changes that turn before into after (both sized for the same names).
@@ -101,7 +116,7 @@ bool ApplyChanges(std::span<const std::uint8_t> changes, std::size_t names, Snap
 /// The whole file. REQUIRES: data is well formed (as DecodeHistory accepts).
 std::vector<std::uint8_t> EncodeHistory(const HistoryData& data);
 /// false, with why ("its checksum does not match its contents"), when bytes are no history.
-/// The changes are checked when applied.
+/// The changes are checked when applied; they stay in bytes, which must outlive data.
 bool DecodeHistory(std::span<const std::uint8_t> bytes, HistoryData& data, std::string& why);
 
 /// How reading RANKORA.HIS went.
@@ -110,7 +125,7 @@ struct HistoryLoad {
   Outcome Result = Outcome::Missing;
   std::string HostPath;
   std::string Why;    ///< when damaged or unreadable
-  std::string Bytes;  ///< the file as read, to keep a damaged one aside
+  std::string Bytes;  ///< the file as read, to keep a damaged one aside; data's changes lie here
 };
 
 /// Reads and decodes RANKORA.HIS of the current folder into data (empty unless Read).

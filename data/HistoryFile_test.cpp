@@ -24,7 +24,8 @@ HistoryData Sample() {
   data.Names = {ShortString<36>("Alice"), ShortString<36>("Bob"), ShortString<36>("Carol")};
   data.Days = {20788, 20789, 20795};
   data.First = tables[0];
-  data.Changes = {EncodeChanges(tables[0], tables[1]), EncodeChanges(tables[1], tables[2])};
+  data.AddChanges(EncodeChanges(tables[0], tables[1]));
+  data.AddChanges(EncodeChanges(tables[1], tables[2]));
   data.Newest = tables[2];
   return data;
 }
@@ -33,7 +34,8 @@ TEST(HistoryFileTest, ChangesTurnEachSnapshotIntoTheNext) {
   const std::vector<SnapshotTable> tables = SampleTables();
   const HistoryData data = Sample();
   // Alice: 2 counters changed (kilobytes up by 2^31 - 101, posts by 4); Bob gone.
-  EXPECT_EQ(data.Changes[0], (std::vector<std::uint8_t>{2, 0, 0x11, 0xB6, 0xFE, 0xFF, 0xFF, 0x0F,
+  EXPECT_EQ(std::vector<std::uint8_t>(data.Changes[0].begin(), data.Changes[0].end()),
+            (std::vector<std::uint8_t>{2, 0, 0x11, 0xB6, 0xFE, 0xFF, 0xFF, 0x0F,
                                                          0x08, 0, 0x40}));
   SnapshotTable table = tables[0];
   std::string why;

@@ -188,46 +188,46 @@ bool RankPeriods(HistoryData&& history, std::int32_t today, const std::vector<in
     result.Periods.push_back({period, old ? -1 : static_cast<int>(today - dayOf.front()), {}});
   }
 
-  // Walk the stored snapshots as far as one is needed that is not stored whole.
-  std::size_t walkTo = 0;
-  bool walk = false;
-  auto need = [&](std::size_t k) {
-    if (k >= stored) return;
-    walkTo = std::max(walkTo, k);
-    walk = true;
-  };
-  need(keepFrom);
-  for (const std::size_t base : baseOf) need(base);
-  if (!newestKept && stored > 0) need(stored - 1);
-  std::vector<SnapshotTable> baselines(periods.size());
-  SnapshotTable first;
-  SnapshotTable last;
-  if (walk) {
+  // Walk the stored snapshots as far as one is needed that is not stored whole, laying out each
+  // needed one once: in a nightly run the first kept is also the baseline.
+  std::vector<std::size_t> wanted{keepFrom};
+  wanted.insert(wanted.end(), baseOf.begin(), baseOf.end());
+  if (!newestKept && stored > 0) wanted.push_back(stored - 1);
+  std::sort(wanted.begin(), wanted.end());
+  wanted.erase(std::unique(wanted.begin(), wanted.end()), wanted.end());
+  while (!wanted.empty() && wanted.back() >= stored) wanted.pop_back();
+  std::vector<SnapshotTable> tables(wanted.size());
+  if (!wanted.empty()) {
     SnapshotTable table = std::move(history.First);
     table.Resize(names.size());
-    for (std::size_t k = 0; k <= walkTo; ++k) {
+    for (std::size_t k = 0, next = 0; next < wanted.size(); ++k) {
       if (k > 0 && !ApplyChanges(history.Changes[k - 1], fileNames, table, why)) return false;
-      if (k == keepFrom) first = table;
-      for (std::size_t p = 0; p < periods.size(); ++p) {
-        if (baseOf[p] == k) baselines[p] = table;
-      }
-      if (k + 1 == stored) last = table;
+      if (k != wanted[next]) continue;
+      // The last one wanted takes the walk's own table.
+      tables[next] = next + 1 == wanted.size() ? std::move(table) : table;
+      ++next;
     }
   }
+  // The snapshot of stored index k: a table laid out above, the newest as stored, or today's.
+  SnapshotTable newest;
   if (newestKept && stored > 0) {
-    last = std::move(history.Newest);
-    last.Resize(names.size());
+    newest = std::move(history.Newest);
+    newest.Resize(names.size());
   }
-  if (keepFrom == stored) first = now;
-  for (std::size_t p = 0; p < periods.size(); ++p) {
-    if (baseOf[p] == stored) baselines[p] = now;
-  }
+  auto snapshotAt = [&](std::size_t k) -> SnapshotTable& {
+    if (k >= stored) return now;
+    const auto at = std::lower_bound(wanted.begin(), wanted.end(), k);
+    if (at != wanted.end() && *at == k) return tables[static_cast<std::size_t>(at - wanted.begin())];
+    return newest;  // only stored - 1 is not laid out, when the newest is kept whole
+  };
+  std::vector<const SnapshotTable*> baselines;
+  for (const std::size_t base : baseOf) baselines.push_back(&snapshotAt(base));
 
   // Rank each period over the live users in file order.
   for (std::size_t p = 0; p < periods.size(); ++p) {
     TopLists& lists = result.Periods[p].Lists;
     InitTopLists(lists);
-    const SnapshotTable& base = baselines[p];
+    const SnapshotTable& base = *baselines[p];
     for (std::size_t i = 0; i < captured.size(); ++i) {
       const CapturedUser& user = captured[i];
       if (!user.Live || user.LeftOut) continue;
@@ -249,9 +249,11 @@ bool RankPeriods(HistoryData&& history, std::int32_t today, const std::vector<in
   // today's changes, and today's snapshot whole.
   HistoryData& data = result.History;
   data.Days.assign(dayOf.begin() + static_cast<std::ptrdiff_t>(keepFrom), dayOf.end());
-  for (std::size_t k = keepFrom + 1; k < stored; ++k) {
-    data.Changes.push_back(std::move(history.Changes[k - 1]));
-  }
+  for (std::size_t k = keepFrom + 1; k < stored; ++k) data.Changes.push_back(history.Changes[k - 1]);
+  // Today's changes before the first kept is taken out (it may be the newest stored).
+  std::vector<std::uint8_t> todays;
+  if (keepFrom < stored) todays = EncodeChanges(snapshotAt(stored - 1), now);
+  SnapshotTable first = keepFrom < stored ? std::move(snapshotAt(keepFrom)) : now;
   std::size_t stale = 0;
   for (std::size_t n = 0; n < names.size(); ++n) stale += first.Present[n] == 0 && now.Present[n] == 0;
   if (stale * StaleNameShare > names.size()) {
@@ -265,12 +267,12 @@ bool RankPeriods(HistoryData&& history, std::int32_t today, const std::vector<in
     data.Names = Compact(names, tables);
     data.Changes.clear();
     for (std::size_t k = 1; k < tables.size(); ++k) {
-      data.Changes.push_back(EncodeChanges(tables[k - 1], tables[k]));
+      data.AddChanges(EncodeChanges(tables[k - 1], tables[k]));
     }
     data.First = std::move(tables.front());
     data.Newest = std::move(tables.back());
   } else {
-    if (keepFrom < stored) data.Changes.push_back(EncodeChanges(last, now));
+    if (keepFrom < stored) data.AddChanges(std::move(todays));
     data.Names = std::move(names);
     data.First = std::move(first);
     data.Newest = std::move(now);
