@@ -146,18 +146,21 @@ bool RankPeriods(HistoryData&& history, std::int32_t today, const std::vector<in
   const std::span<const CapturedUser> captured = users.Users();
   const std::size_t fileNames = history.Names.size();
   std::vector<ShortString<36>> names = std::move(history.Names);
-  NameIndex index(names, names.size() + captured.size());
+  // Most users of a night are in the history already: room for the larger of the two, grown
+  // when new names pass half of it.
+  NameIndex index(names, std::max(names.size(), captured.size()));
   if (!index.IndexExisting()) {
     why = "a name is listed twice in it";
     return false;
   }
   std::vector<std::uint32_t> numberOf(captured.size(), NoName);
   SnapshotTable now;
-  now.Resize(names.size() + captured.size());
+  now.Resize(names.size());
   for (std::size_t i = 0; i < captured.size(); ++i) {
     if (!captured[i].Live) continue;
     bool added = false;
     const std::uint32_t number = index.FindOrAdd(captured[i].Name, added);
+    if (added) now.Resize(names.size());
     if (now.Present[number] != 0) continue;  // a later record of a name already met
     now.Present[number] = 1;
     now.Values[number] = captured[i].Values;
