@@ -46,7 +46,10 @@ void PreparePeriods(FileSystem& files, const IniSettings& settings, const Config
   }
   if (!damage.empty()) {
     std::string kept;
-    if (!KeepAside(files, load.Bytes, kept)) {
+    // A file found damaged only once read whole is still in data.
+    const std::string original =
+        load.Bytes.empty() ? std::string(data.Stored.begin(), data.Stored.end()) : load.Bytes;
+    if (!KeepAside(files, original, kept)) {
       step.Failure = name + " is damaged (" + damage + ") and could not be kept aside: " + kept +
                      "; it is left as it is";
       return;
@@ -71,6 +74,8 @@ void PreparePeriods(FileSystem& files, const IniSettings& settings, const Config
   }
   step.HistoryBytes = EncodeHistory(step.Outcome.History);
   step.StoreHistory = true;
+  // Its changes may lie in the file read, which goes now; only the lists are needed from here.
+  step.Outcome.History = HistoryData{};
 }
 
 const PeriodRanking* RankingFor(const PeriodStep& step, int days) {

@@ -341,6 +341,34 @@ TEST_F(PeriodRuns, ADamagedHistoryFailsThePeriodBulletinsAndStartsAgain) {
   EXPECT_EQ(Ranked()[0], Line(1, "Alice", "10K"));
 }
 
+// Damage that only shows once the file is read whole: a name listed twice, changes that do not
+// fit the snapshot before them.
+TEST_F(PeriodRuns, AHistoryThatHoldsTogetherOnlyAtFirstSightIsDamagedToo) {
+  SetIni("[Bulletin 1]\nPeriod=7\n");
+  HistoryData twice;
+  twice.Names = {ShortString<36>("Alice"), ShortString<36>("Alice")};
+  twice.Days = {20780};
+  twice.First = SnapshotTable::Of(std::vector<HistoryEntry>{{0, {1, 1, 1, 1, 1, 1}}}, 2);
+  twice.Newest = twice.First;
+  HistoryData misfit;
+  misfit.Names = {ShortString<36>("Alice")};
+  misfit.Days = {20780, 20781, 20782};  // the 23rd to the 25th of November 2026
+  misfit.First = SnapshotTable::Of(std::vector<HistoryEntry>{}, 1);
+  misfit.AddChanges({1, 0, 0x40});  // Alice gone, who was never there
+  misfit.AddChanges({0});
+  misfit.Newest = misfit.First;
+  for (const HistoryData* data : {&twice, &misfit}) {
+    const std::vector<std::uint8_t> bytes = EncodeHistory(*data);
+    const std::string stored(bytes.begin(), bytes.end());
+    Files.AddFile("RANKORA.HIS", stored);
+    Files.Remove("RANKORA.HIS.bad");
+    ASSERT_EQ(RunOn("2026-12-01", {{"Alice", 100, 10}}), ExitRunFailed);
+    EXPECT_EQ(Files.Bytes("RANKORA.HIS.bad"), stored);
+    EXPECT_NE(Backend->PlainErrors.find("RANKORA.HIS is damaged ("), std::string::npos)
+        << Backend->PlainErrors;
+  }
+}
+
 TEST_F(PeriodRuns, WithoutAPeriodNoHistoryIsKeptAndTheBulletinIsAsWithoutRankoraIni) {
   ASSERT_EQ(RunOn("2026-12-01", {{"Alice", 100, 10}, {"Bob", 7, 2}}), ExitOk);
   const std::string without = Files.Bytes("MISC/WEEK.MSG");

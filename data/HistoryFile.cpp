@@ -464,27 +464,29 @@ HistoryLoad LoadHistory(FileSystem& files, HistoryData& data) {
     load.Why = message;
     return load;
   }
-  // Read straight into the string, in as few reads as the file allows.
+  // Read straight into the buffer the changes will be read from, in as few reads as can be.
+  std::vector<std::uint8_t> stored;
   const std::int64_t size = files.Stat(load.HostPath).Size;
-  load.Bytes.resize(size > 0 ? static_cast<std::size_t>(size) + 1 : 64 * 1024);
+  stored.resize(size > 0 ? static_cast<std::size_t>(size) + 1 : 64 * 1024);
   std::size_t filled = 0;
   for (;;) {
-    if (filled == load.Bytes.size()) load.Bytes.resize(load.Bytes.size() * 2);
-    const long long got = file->Read(
-        {reinterpret_cast<std::uint8_t*>(load.Bytes.data()) + filled, load.Bytes.size() - filled});
+    if (filled == stored.size()) stored.resize(stored.size() * 2);
+    const long long got = file->Read({stored.data() + filled, stored.size() - filled});
     if (got < 0) {
       load.Result = HistoryLoad::Outcome::Unreadable;
       load.Why = "Cannot read " + load.HostPath + ": a read failed.";
-      load.Bytes.clear();
       return load;
     }
     if (got == 0) break;
     filled += static_cast<std::size_t>(got);
   }
-  load.Bytes.resize(filled);
-  const std::span<const std::uint8_t> bytes(
-      reinterpret_cast<const std::uint8_t*>(load.Bytes.data()), load.Bytes.size());
-  load.Result = DecodeHistory(bytes, data, load.Why) ? HistoryLoad::Outcome::Read
-                                                     : HistoryLoad::Outcome::Damaged;
+  stored.resize(filled);
+  if (!DecodeHistory(stored, data, load.Why)) {
+    load.Result = HistoryLoad::Outcome::Damaged;
+    load.Bytes.assign(stored.begin(), stored.end());
+    return load;
+  }
+  load.Result = HistoryLoad::Outcome::Read;
+  data.Stored = std::move(stored);  // a vector keeps its buffer when moved: the changes stay
   return load;
 }

@@ -4,7 +4,7 @@
 // The oldest and the newest snapshot are stored whole, every snapshot after the oldest also as
 // its changes from the one before. A nightly run then reads the two whole ones and the changes
 // of one day, and copies the other changes as they are: a board where a fifth of 10,000 users
-// change a day keeps 31 days in under a megabyte and costs a millisecond or two.
+// change a day keeps 31 days in under a megabyte.
 //
 // Layout (little-endian):
 //    0  8  magic "RANKHIS" and 0x1A
@@ -95,6 +95,8 @@ struct HistoryData {
   /// bytes decoded (which must outlive this) or within OwnedChanges. Copied as they are.
   std::vector<std::span<const std::uint8_t>> Changes;
   std::vector<std::vector<std::uint8_t>> OwnedChanges;
+  /// The file as LoadHistory read it, when it did: the changes read lie here.
+  std::vector<std::uint8_t> Stored;
   SnapshotTable Newest;  ///< the newest snapshot (First again when there is one)
 
   /// Adds changes made here as the changes of the next snapshot.
@@ -125,8 +127,9 @@ struct HistoryLoad {
   Outcome Result = Outcome::Missing;
   std::string HostPath;
   std::string Why;    ///< when damaged or unreadable
-  std::string Bytes;  ///< the file as read, to keep a damaged one aside; data's changes lie here
+  std::string Bytes;  ///< a damaged file as read, to keep it aside
 };
 
-/// Reads and decodes RANKORA.HIS of the current folder into data (empty unless Read).
+/// Reads and decodes RANKORA.HIS of the current folder into data (empty unless Read), which
+/// then holds the bytes its changes lie in.
 HistoryLoad LoadHistory(FileSystem& files, HistoryData& data);
