@@ -41,7 +41,8 @@ void PreparePeriods(FileSystem& files, const IniSettings& settings, const Config
       return;
   }
   std::string why;
-  if (damage.empty() && !RankPeriods(std::move(data), today, days, users, config, step.Outcome, why)) {
+  if (damage.empty() &&
+      !RankPeriods(std::move(data), today, days, users, config, step.Outcome, why)) {
     damage = why;
   }
   if (!damage.empty()) {
@@ -54,8 +55,8 @@ void PreparePeriods(FileSystem& files, const IniSettings& settings, const Config
                      "; it is left as it is";
       return;
     }
-    step.Failure = name + " is damaged (" + damage + "); kept aside as " +
-                   DamagedHistoryFileName + ", a new history starts today";
+    step.Failure = name + " is damaged (" + damage + "); kept aside as " + DamagedHistoryFileName +
+                   ", a new history starts today";
     RankPeriods(HistoryData{}, today, days, users, config, step.Outcome, why);
   } else {
     step.Ranked = true;

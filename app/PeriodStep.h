@@ -14,8 +14,8 @@
 #include "platform/FileSystem.h"
 
 struct PeriodStep {
-  bool Ranked = false;    ///< the period lists hold; otherwise Failure says why not
-  std::string Failure;    ///< naming RANKORA.HIS and why; the period bulletins are not written
+  bool Ranked = false;  ///< the period lists hold; otherwise Failure says why not
+  std::string Failure;  ///< naming RANKORA.HIS and why; the period bulletins are not written
   std::vector<std::string> Warnings;
   PeriodOutcome Outcome;
   bool StoreHistory = false;  ///< HistoryBytes go to HistoryPath with the bulletins

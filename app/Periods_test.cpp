@@ -114,7 +114,7 @@ struct Day {
 struct HistoryCase {
   const char* Name;
   int Period;
-  std::vector<Day> Runs;  ///< the last run is the one checked
+  std::vector<Day> Runs;              ///< the last run is the one checked
   std::vector<std::string> Expected;  ///< A lines 1-3, E lines 1-3; "" for a line of <Nobody>
   int Covers;  ///< what the account says the history covers on the last run; -1: nothing
 };
@@ -128,8 +128,7 @@ TEST_F(PeriodRuns, EachListRanksTheDifferenceFromItsBaseline) {
        0},
       {"new account: a name not in the baseline counts from 0",
        7,
-       {{"2026-12-01", {{"Alice", 500, 10}}},
-        {"2026-12-08", {{"Alice", 520, 15}, {"Bob", 40, 7}}}},
+       {{"2026-12-01", {{"Alice", 500, 10}}}, {"2026-12-08", {{"Alice", 520, 15}, {"Bob", 40, 7}}}},
        {Line(1, "Bob", "40K"), Line(2, "Alice", "20K"), "", Line(1, "Bob", "7"),
         Line(2, "Alice", "5"), ""},
        -1},
@@ -285,7 +284,8 @@ TEST_F(PeriodRuns, NamesNoSnapshotHoldsAreDroppedOnceAQuarterIsStale) {
   SetIni("[Bulletin 1]\nPeriod=1\n");
   auto cast = [](char letter, int kb) {
     std::vector<User> users;
-    for (int i = 1; i <= 8; ++i) users.push_back({std::string(1, letter) + std::to_string(i), kb * i, 0});
+    for (int i = 1; i <= 8; ++i)
+      users.push_back({std::string(1, letter) + std::to_string(i), kb * i, 0});
     return users;
   };
   ASSERT_EQ(RunOn("2026-12-01", cast('A', 1)), ExitOk);

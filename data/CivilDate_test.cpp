@@ -19,9 +19,9 @@ TEST(CivilDateTest, DaysCountFrom1970AcrossMonthsAndLeapYears) {
 TEST(CivilDateTest, OnlyWholeValidDatesParse) {
   EXPECT_EQ(ParseIsoDate("2024-02-29"), DayOf(2024, 2, 29));
   EXPECT_EQ(ParseIsoDate("0001-01-01"), DayOf(1, 1, 1));
-  for (const char* bad : {"", "2023-02-29", "2026-13-01", "2026-00-10", "2026-04-31", "2026-1-01",
-                          "26-01-01", "2026/01/01", "2026-01-01 ", " 2026-01-01", "0000-01-01",
-                          "2026-01-0x", "today"}) {
+  for (const char* bad :
+       {"", "2023-02-29", "2026-13-01", "2026-00-10", "2026-04-31", "2026-1-01", "26-01-01",
+        "2026/01/01", "2026-01-01 ", " 2026-01-01", "0000-01-01", "2026-01-0x", "today"}) {
     EXPECT_FALSE(ParseIsoDate(bad).has_value()) << bad;
   }
 }

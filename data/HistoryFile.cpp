@@ -392,8 +392,8 @@ bool ApplyChanges(std::span<const std::uint8_t> changes, std::size_t names, Snap
 std::vector<std::uint8_t> EncodeHistory(const HistoryData& data) {
   std::size_t changeBytes = 0;
   for (const auto& changes : data.Changes) changeBytes += changes.size() + 2 * MaxVarintBytes;
-  Writer out(HistoryHeaderSize + data.Names.size() * 24 +
-             2 * data.Names.size() * 16 + changeBytes + 64);
+  Writer out(HistoryHeaderSize + data.Names.size() * 24 + 2 * data.Names.size() * 16 + changeBytes +
+             64);
   out.Append(Magic);
   out.Append(std::array<std::uint8_t, HistoryHeaderSize - Magic.size()>{});
   out.Varint(data.Names.size());

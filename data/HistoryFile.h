@@ -90,7 +90,7 @@ struct HistoryData {
 
   std::vector<ShortString<36>> Names;
   std::vector<std::int32_t> Days;  ///< of every snapshot, rising; empty when there is none
-  SnapshotTable First;  ///< the oldest snapshot, sized for Names
+  SnapshotTable First;             ///< the oldest snapshot, sized for Names
   /// Changes[k - 1]: snapshot k against snapshot k - 1, encoded as in the file: within the
   /// bytes decoded (which must outlive this) or within OwnedChanges. Copied as they are.
   std::vector<std::span<const std::uint8_t>> Changes;

@@ -35,8 +35,7 @@ TEST(HistoryFileTest, ChangesTurnEachSnapshotIntoTheNext) {
   const HistoryData data = Sample();
   // Alice: 2 counters changed (kilobytes up by 2^31 - 101, posts by 4); Bob gone.
   EXPECT_EQ(std::vector<std::uint8_t>(data.Changes[0].begin(), data.Changes[0].end()),
-            (std::vector<std::uint8_t>{2, 0, 0x11, 0xB6, 0xFE, 0xFF, 0xFF, 0x0F,
-                                                         0x08, 0, 0x40}));
+            (std::vector<std::uint8_t>{2, 0, 0x11, 0xB6, 0xFE, 0xFF, 0xFF, 0x0F, 0x08, 0, 0x40}));
   SnapshotTable table = tables[0];
   std::string why;
   for (std::size_t k = 0; k < data.Changes.size(); ++k) {
@@ -54,12 +53,24 @@ TEST(HistoryFileTest, ChangesThatDoNotFitTheirSnapshotAreDamaged) {
     const char* Why;
   };
   const std::vector<Case> cases = {
-      {"a name gone that was not there", {1, 2, 0x40}, 3, "a change does not fit the snapshot before it"},
+      {"a name gone that was not there",
+       {1, 2, 0x40},
+       3,
+       "a change does not fit the snapshot before it"},
       {"gone with counters", {1, 0, 0x41, 2}, 3, "a change does not fit the snapshot before it"},
       {"an unknown flag", {1, 0, 0x80}, 3, "a change does not fit the snapshot before it"},
-      {"a name past the file's names", {1, 1, 0x01, 2}, 1, "a snapshot names a user that is not listed"},
-      {"a later gap past the names", {2, 1, 0x01, 2, 5, 0x01, 2}, 3, "a snapshot names a user that is not listed"},
-      {"a counter past 32 bits", {1, 0, 0x01, 0xFE, 0xFF, 0xFF, 0xFF, 0x0F}, 3, "a counter is out of range"},
+      {"a name past the file's names",
+       {1, 1, 0x01, 2},
+       1,
+       "a snapshot names a user that is not listed"},
+      {"a later gap past the names",
+       {2, 1, 0x01, 2, 5, 0x01, 2},
+       3,
+       "a snapshot names a user that is not listed"},
+      {"a counter past 32 bits",
+       {1, 0, 0x01, 0xFE, 0xFF, 0xFF, 0xFF, 0x0F},
+       3,
+       "a counter is out of range"},
       {"cut short", {1, 0, 0x03, 2}, 3, "it ends in the middle of a number"},
       {"bytes after them", {0, 7}, 3, "bytes follow the changes of a snapshot"},
   };
@@ -75,7 +86,8 @@ std::vector<std::uint8_t> Encoded() { return EncodeHistory(Sample()); }
 
 void Reseal(std::vector<std::uint8_t>& bytes) {
   const std::uint64_t sum = Checksum64(std::span(bytes).subspan(HistoryHeaderSize));
-  for (int i = 0; i < 8; ++i) bytes[HistoryLayout::ChecksumAt + i] = static_cast<std::uint8_t>(sum >> 8 * i);
+  for (int i = 0; i < 8; ++i)
+    bytes[HistoryLayout::ChecksumAt + i] = static_cast<std::uint8_t>(sum >> 8 * i);
 }
 
 TEST(HistoryFileTest, RoundTripsAndStartsWithItsHeader) {

@@ -74,8 +74,8 @@ struct Parser {
   bool InUnknownSection = false;
 
   void Warn(const std::string& why) {
-    Ini.Warnings.push_back(std::string(IniFileName) + " line " + std::to_string(LineNumber) +
-                           ": " + why);
+    Ini.Warnings.push_back(std::string(IniFileName) + " line " + std::to_string(LineNumber) + ": " +
+                           why);
   }
 
   void Header(IniLine& line, std::string_view body) {

@@ -41,7 +41,7 @@ struct BulletinPeriod {
 
 struct IniSettings {
   std::array<BulletinPeriod, BulletinCount> Periods{};  ///< bulletin b is [b - 1]
-  std::vector<std::string> Excluded;                     ///< code page 437, as written
+  std::vector<std::string> Excluded;                    ///< code page 437, as written
   friend bool operator==(const IniSettings&, const IniSettings&) = default;
 };
 

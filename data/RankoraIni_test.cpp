@@ -43,10 +43,12 @@ TEST(RankoraIniTest, EachDamagedLineIsAWarningNamingItsLine) {
       {"Period=367", "Period=367 is not a number of days from 0 to 366; all time is ranked"},
       {"Period=-1", "Period=-1 is not a number of days from 0 to 366; all time is ranked"},
       {"Period=7d", "Period=7d is not a number of days from 0 to 366; all time is ranked"},
-      {"PeriodLabel=\xFF", "PeriodLabel is not UTF-8 text of code page 437 characters; the "
-                           "default is used"},
-      {"PeriodLabel=\xE2\x82\xAC", "PeriodLabel is not UTF-8 text of code page 437 characters; "
-                                   "the default is used"},
+      {"PeriodLabel=\xFF",
+       "PeriodLabel is not UTF-8 text of code page 437 characters; the "
+       "default is used"},
+      {"PeriodLabel=\xE2\x82\xAC",
+       "PeriodLabel is not UTF-8 text of code page 437 characters; "
+       "the default is used"},
       {"=3", "no key before '='; ignored"},
       {"Colour=3", "unknown key Colour; ignored"},
       {"[Bulletin 8]", "unknown section [Bulletin 8]; its keys are ignored"},
@@ -64,14 +66,14 @@ TEST(RankoraIniTest, EachDamagedLineIsAWarningNamingItsLine) {
 TEST(RankoraIniTest, AnUnknownSectionWarnsOnceAndItsKeysAreIgnored) {
   const RankoraIni ini = ParseIni("[Colours]\nPeriod=3\nnothing\n[Bulletin 4]\nPeriod=4\n");
   EXPECT_EQ(ini.Warnings,
-            std::vector<std::string>{"RANKORA.INI line 1: unknown section [Colours]; its keys are ignored"});
+            std::vector<std::string>{
+                "RANKORA.INI line 1: unknown section [Colours]; its keys are ignored"});
   EXPECT_EQ(LongestPeriod(ini.Settings), 4);
 }
 
 TEST(RankoraIniTest, OtherDamageKeepsTheRestOfTheFile) {
-  const RankoraIni ini = ParseIni(
-      "Period=3\n[Rankora]\nExclude=\nExclude=" + std::string(37, 'x') +
-      "\n[Bulletin 1]\nPeriodLabel=" + std::string(25, 'y') + "\n");
+  const RankoraIni ini = ParseIni("Period=3\n[Rankora]\nExclude=\nExclude=" + std::string(37, 'x') +
+                                  "\n[Bulletin 1]\nPeriodLabel=" + std::string(25, 'y') + "\n");
   EXPECT_EQ(ini.Warnings,
             (std::vector<std::string>{
                 "RANKORA.INI line 1: Period stands before any section; ignored",
@@ -121,7 +123,9 @@ TEST(RankoraIniTest, AddedLinesStayInTheirSectionBeforeADamagedOne) {
   settings.Periods[0].Label = "week";
   settings.Excluded.push_back("B");
   const std::string text = RenderIni(ini, settings);
-  EXPECT_EQ(text, "[Bulletin 1]\nPeriod=7\nPeriodLabel=week\n[Rankora]\nExclude=A\nExclude=B\n[Rankora\nx");
+  EXPECT_EQ(
+      text,
+      "[Bulletin 1]\nPeriod=7\nPeriodLabel=week\n[Rankora]\nExclude=A\nExclude=B\n[Rankora\nx");
   EXPECT_EQ(ParseIni(text).Settings, settings);
 }
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <string>
 
+#include "data/ExcludedNames.h"
 #include "editor/ConfigEditor.h"
 #include "editor/DialogInput.h"
-#include "data/ExcludedNames.h"
 
 namespace {
 

@@ -86,7 +86,17 @@ TEST_F(PeriodDialogTest, ARoundTripKeepsCommentsUnknownKeysAndDamagedLines) {
   Files.AddFile(IniFileName, before);
   // Bulletin 1 to 14 days with a label; bulletin 4 to 30 days; Old Alt removed (in another
   // case), New One added.
-  ASSERT_EQ(Run("p1" "14\r" "two weeks\r" "4" "30\r" "\r" "e" "old alt\r" "New One\r" "\r" "qq")
+  ASSERT_EQ(Run("p1"
+                "14\r"
+                "two weeks\r"
+                "4"
+                "30\r"
+                "\r"
+                "e"
+                "old alt\r"
+                "New One\r"
+                "\r"
+                "qq")
                 .ExitCode,
             0);
   EXPECT_EQ(Files.Bytes(IniFileName),
@@ -115,7 +125,15 @@ TEST_F(PeriodDialogTest, ARoundTripKeepsCommentsUnknownKeysAndDamagedLines) {
 TEST_F(PeriodDialogTest, AnswersOutOfRangeOrThatALineCannotHoldAreRefusedWithABeep) {
   Files.AddFile(IniFileName, "[Bulletin 2]\nPeriod=7\nPeriodLabel=week\n");
   // 367 days, then a label that would start a comment; a name of 37 characters.
-  ASSERT_EQ(Run("p2" "367\r" "a ;b\r" "e" + std::string(37, 'x') + "\r\r" "qq").ExitCode, 0);
+  ASSERT_EQ(Run("p2"
+                "367\r"
+                "a ;b\r"
+                "e" +
+                std::string(37, 'x') +
+                "\r\r"
+                "qq")
+                .ExitCode,
+            0);
   EXPECT_EQ(Session->Backend.BeepCount, 3);
   EXPECT_EQ(Files.Bytes(IniFileName), "[Bulletin 2]\nPeriod=7\nPeriodLabel=week\n");
 }
@@ -123,7 +141,11 @@ TEST_F(PeriodDialogTest, AnswersOutOfRangeOrThatALineCannotHoldAreRefusedWithABe
 TEST_F(PeriodDialogTest, AReadOnlyRankoraIniStopsOnlyASaveThatChangesIt) {
   Files.AddFile(IniFileName, "[Bulletin 2]\nPeriod=7\n", /*readOnly=*/true);
   EXPECT_EQ(Run("q").ExitCode, 0);
-  const EditorResult changed = Run("p2" "8\r" "\r" "qq");
+  const EditorResult changed =
+      Run("p2"
+          "8\r"
+          "\r"
+          "qq");
   EXPECT_EQ(changed.ExitCode, 1);
   EXPECT_NE(changed.Message.find("RANKORA.INI: it is read-only"), std::string::npos)
       << changed.Message;

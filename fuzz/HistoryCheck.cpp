@@ -30,7 +30,8 @@ std::span<const std::uint8_t> AsBytes(std::string_view text) {
 IniSettings OtherSettings(const IniSettings& settings) {
   IniSettings other = settings;
   for (std::size_t b = 0; b < other.Periods.size(); ++b) {
-    other.Periods[b].Days = (settings.Periods[b].Days + 1 + static_cast<int>(b)) % (MaxPeriodDays + 1);
+    other.Periods[b].Days =
+        (settings.Periods[b].Days + 1 + static_cast<int>(b)) % (MaxPeriodDays + 1);
     other.Periods[b].Label = b % 2 == 0 ? "" : "week " + std::to_string(b);
   }
   if (other.Excluded.empty()) {
@@ -46,7 +47,8 @@ std::string CheckIni(std::string_view text) {
   if (RenderIni(ini, ini.Settings) != text) return "RANKORA.INI does not render back to itself";
   const IniSettings other = OtherSettings(ini.Settings);
   const RankoraIni back = ParseIni(RenderIni(ini, other));
-  if (!(back.Settings == other)) return "RANKORA.INI rendered with other settings reads back otherwise";
+  if (!(back.Settings == other))
+    return "RANKORA.INI rendered with other settings reads back otherwise";
   return {};
 }
 
@@ -83,8 +85,9 @@ std::string CheckHistoryInput(const std::uint8_t* data, std::size_t size) {
     user.Posts = byte(6) * scale;
     user.Calls = byte(7) * scale;
     std::string record(UserRecordSize, '\0');
-    EncodeUser(ClassicUserLayout, user,
-               std::span<std::uint8_t>(reinterpret_cast<std::uint8_t*>(record.data()), UserRecordSize));
+    EncodeUser(
+        ClassicUserLayout, user,
+        std::span<std::uint8_t>(reinterpret_cast<std::uint8_t*>(record.data()), UserRecordSize));
     users += record;
     if (!user.Excluded()) {
       expected.emplace(std::string(user.Name.View()),
@@ -136,7 +139,8 @@ std::string CheckHistoryInput(const std::uint8_t* data, std::size_t size) {
   const std::string stored = files.Bytes(HistoryFileName);
   HistoryData history;
   std::string why;
-  if (!DecodeHistory(AsBytes(stored), history, why)) return "the RANKORA.HIS written is damaged: " + why;
+  if (!DecodeHistory(AsBytes(stored), history, why))
+    return "the RANKORA.HIS written is damaged: " + why;
   if (history.Days.empty() || history.Days.back() != today) {
     return "the RANKORA.HIS written does not end with today";
   }

@@ -131,7 +131,8 @@ LoadResult BuildTopListsInParallel(InputFile& userFile, const ConfigRecord& conf
   try {
     for (; started < workers; ++started) {
       threads.emplace_back(RankBlocks, std::ref(share), started, std::ref(buffers[started]),
-                           std::ref(parts[started]), std::ref(left[static_cast<std::size_t>(started)]));
+                           std::ref(parts[started]),
+                           std::ref(left[static_cast<std::size_t>(started)]));
     }
   } catch (const std::system_error&) {
     // No more threads to be had: this thread does the shares of those that did not start.

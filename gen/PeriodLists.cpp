@@ -220,7 +220,8 @@ bool RankPeriods(HistoryData&& history, std::int32_t today, const std::vector<in
   auto snapshotAt = [&](std::size_t k) -> SnapshotTable& {
     if (k >= stored) return now;
     const auto at = std::lower_bound(wanted.begin(), wanted.end(), k);
-    if (at != wanted.end() && *at == k) return tables[static_cast<std::size_t>(at - wanted.begin())];
+    if (at != wanted.end() && *at == k)
+      return tables[static_cast<std::size_t>(at - wanted.begin())];
     return newest;  // only stored - 1 is not laid out, when the newest is kept whole
   };
   std::vector<const SnapshotTable*> baselines;
@@ -238,9 +239,9 @@ bool RankPeriods(HistoryData&& history, std::int32_t today, const std::vector<in
       const bool matched = number != NoName && base.Present[number] != 0;
       UserRecord record;
       record.Name = user.Name;
-      std::int32_t* fields[CounterCount] = {&record.UploadKb,      &record.DownloadKb,
-                                            &record.UploadFiles,   &record.DownloadFiles,
-                                            &record.Posts,         &record.Calls};
+      std::int32_t* fields[CounterCount] = {&record.UploadKb,    &record.DownloadKb,
+                                            &record.UploadFiles, &record.DownloadFiles,
+                                            &record.Posts,       &record.Calls};
       for (std::size_t c = 0; c < CounterCount; ++c) {
         *fields[c] = PeriodValue(user.Values[c], matched ? base.Values[number][c] : 0);
       }
@@ -252,13 +253,15 @@ bool RankPeriods(HistoryData&& history, std::int32_t today, const std::vector<in
   // today's changes, and today's snapshot whole.
   HistoryData& data = result.History;
   data.Days.assign(dayOf.begin() + static_cast<std::ptrdiff_t>(keepFrom), dayOf.end());
-  for (std::size_t k = keepFrom + 1; k < stored; ++k) data.Changes.push_back(history.Changes[k - 1]);
+  for (std::size_t k = keepFrom + 1; k < stored; ++k)
+    data.Changes.push_back(history.Changes[k - 1]);
   // Today's changes before the first kept is taken out (it may be the newest stored).
   std::vector<std::uint8_t> todays;
   if (keepFrom < stored) todays = EncodeChanges(snapshotAt(stored - 1), now);
   SnapshotTable first = keepFrom < stored ? std::move(snapshotAt(keepFrom)) : now;
   std::size_t stale = 0;
-  for (std::size_t n = 0; n < names.size(); ++n) stale += first.Present[n] == 0 && now.Present[n] == 0;
+  for (std::size_t n = 0; n < names.size(); ++n)
+    stale += first.Present[n] == 0 && now.Present[n] == 0;
   if (stale * StaleNameShare > names.size()) {
     // Renumbered: every kept snapshot laid out, then stored anew.
     std::vector<SnapshotTable> tables{first};

@@ -55,8 +55,8 @@ TEST(PeriodListsTest, AMonthOfTenThousandUsersStaysSmall) {
     board.NextDay();
     PeriodOutcome outcome;
     std::string why;
-    ASSERT_TRUE(RankPeriods(std::move(history), 20000 + day, {30}, board.Capture(), config,
-                            outcome, why))
+    ASSERT_TRUE(
+        RankPeriods(std::move(history), 20000 + day, {30}, board.Capture(), config, outcome, why))
         << why;
     bytes = EncodeHistory(outcome.History);
     ASSERT_TRUE(DecodeHistory(bytes, history, why)) << why;

@@ -1,8 +1,8 @@
 #include "gen/ScanExtras.h"
 
 Counters CountersOf(const UserRecord& user) {
-  return {user.UploadKb, user.DownloadKb, user.UploadFiles, user.DownloadFiles, user.Posts,
-          user.Calls};
+  return {user.UploadKb,      user.DownloadKb, user.UploadFiles,
+          user.DownloadFiles, user.Posts,      user.Calls};
 }
 
 void UserCapture::Reserve(std::uint64_t records) {

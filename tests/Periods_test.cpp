@@ -1,8 +1,8 @@
 // A bulletin that ranks the last 7 days, through the real binary: a board run on day 1, its
 // counters changed, run again on day 8; and a bulletin of all time that RANKORA.INI leaves be.
-#include <filesystem>
-
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 #include "testing/Environment.h"
 #include "tests/Fixtures.h"
@@ -38,8 +38,9 @@ std::string PosterLine(int rank, const std::string& name, int posts) {
 
 TEST(PeriodBulletin, OnDay8ItRanksWhatChangedSinceDay1) {
   TempFolder folder;
-  WriteBoard(folder.Path(), WeekConfig(),
-             {{"Alice", 0, 0, 0, 0, 10, 100}, {"Bob", 0, 0, 0, 0, 10, 50}, {"Carol", 0, 0, 0, 0, 1, 1}});
+  WriteBoard(
+      folder.Path(), WeekConfig(),
+      {{"Alice", 0, 0, 0, 0, 10, 100}, {"Bob", 0, 0, 0, 0, 10, 50}, {"Carol", 0, 0, 0, 0, 1, 1}});
   WriteAll(folder / "RANKORA.INI", "[Bulletin 1]\r\nPeriod=7\r\nPeriodLabel=this week\r\n");
   RunResult day1 = RunOn(folder, "2026-12-01");
   ASSERT_EQ(day1.ExitCode, 0) << day1.Err;
@@ -48,11 +49,10 @@ TEST(PeriodBulletin, OnDay8ItRanksWhatChangedSinceDay1) {
   const std::string nobody = PosterLine(1, "<Nobody>", 0);
   EXPECT_NE(ReadAll(folder / "MISC" / "WEEK.MSG").find(nobody), std::string::npos);
 
-  WriteAll(folder / "DATA" / "USERS.DAT",
-           UsersFile({{"Alice", 0, 0, 0, 0, 11, 103},
-                      {"Bob", 0, 0, 0, 0, 12, 70},
-                      {"Dave", 0, 0, 0, 0, 3, 9},
-                      {"Carol", 0, 0, 0, 0, 1, 1}}));
+  WriteAll(folder / "DATA" / "USERS.DAT", UsersFile({{"Alice", 0, 0, 0, 0, 11, 103},
+                                                     {"Bob", 0, 0, 0, 0, 12, 70},
+                                                     {"Dave", 0, 0, 0, 0, 3, 9},
+                                                     {"Carol", 0, 0, 0, 0, 1, 1}}));
   RunResult day8 = RunOn(folder, "2026-12-08");
   ASSERT_EQ(day8.ExitCode, 0) << day8.Err;
   EXPECT_EQ(day8.Err, "");
@@ -68,7 +68,8 @@ TEST(PeriodBulletin, OnDay8ItRanksWhatChangedSinceDay1) {
 TEST(PeriodBulletin, PeriodZeroIsByteForByteARunWithoutRankoraIni) {
   TempFolder without;
   TempFolder with;
-  const std::vector<FixtureUser> users = {{"Alice", 9, 0, 0, 0, 10, 100}, {"Bob", 70, 0, 0, 0, 10, 50}};
+  const std::vector<FixtureUser> users = {{"Alice", 9, 0, 0, 0, 10, 100},
+                                          {"Bob", 70, 0, 0, 0, 10, 50}};
   ConfigRecord config = WeekConfig();
   config.Contents[0] = 0xFE;  // all seven
   config.UsersToList.fill(2);
