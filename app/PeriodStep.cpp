@@ -19,13 +19,14 @@ bool KeepAside(FileSystem& files, const std::string& bytes, std::string& why) {
 }  // namespace
 
 void PreparePeriods(FileSystem& files, const IniSettings& settings, const ConfigRecord& config,
-                    std::int32_t today, const UserCapture& users, PeriodStep& step) {
+                    std::int32_t today, const UserCapture& users, HistoryRead& history,
+                    PeriodStep& step) {
   std::vector<int> days;
   for (const BulletinPeriod& period : settings.Periods) {
     if (period.Days > 0) days.push_back(period.Days);
   }
-  HistoryData data;
-  const HistoryLoad load = LoadHistory(files, data);
+  HistoryData& data = history.Data;
+  const HistoryLoad& load = history.Load;
   std::string name = load.HostPath.empty() ? std::string(HistoryFileName) : load.HostPath;
   std::string damage;
   switch (load.Result) {

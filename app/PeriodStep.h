@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "data/ConfigRecord.h"
+#include "data/HistoryFile.h"
 #include "data/RankoraIni.h"
 #include "gen/PeriodLists.h"
 #include "gen/ScanExtras.h"
@@ -23,8 +24,16 @@ struct PeriodStep {
   std::vector<std::uint8_t> HistoryBytes;
 };
 
-/// The periods of every bulletin of settings, ranked from users as of today.
+/// RANKORA.HIS as LoadHistory read it: on a thread of its own while USERS.DAT is scanned.
+struct HistoryRead {
+  HistoryLoad Load;
+  HistoryData Data;
+};
+
+/// The periods of every bulletin of settings, ranked from users as of today against history
+/// (RANKORA.HIS as read), which this consumes.
 void PreparePeriods(FileSystem& files, const IniSettings& settings, const ConfigRecord& config,
-                    std::int32_t today, const UserCapture& users, PeriodStep& step);
+                    std::int32_t today, const UserCapture& users, HistoryRead& history,
+                    PeriodStep& step);
 /// The ranking of a period of days, or nullptr when none was made.
 const PeriodRanking* RankingFor(const PeriodStep& step, int days);
