@@ -21,21 +21,11 @@ users="${USERS:-10000}"
 days="${DAYS:-31}"
 period="${PERIOD:-30}"
 
-build="${RANKORA_BUILD_DIR:-}"
-if [ -z "$build" ]; then
-  echo "Building the release preset..."
-  (cd "$top" && cmake --preset default >/dev/null &&
-     cmake --build --preset default --target rankora rankora-sampleboard >/dev/null)
-  build="$top/build/default"
-fi
-build="$(cd "$build" && pwd)"
-rankora="$build/app/rankora"
-sampleboard="$build/tools/rankora-sampleboard"
+# shellcheck source=bench/common.sh
+. "$top/bench/common.sh"
 
 work="$(mktemp -d "${TMPDIR:-/tmp}/rankora-period-XXXXXX")"
 trap 'rm -rf "$work"' EXIT
-micros() { local t=$EPOCHREALTIME; echo $((10#${t/./})); }
-median() { printf '%s\n' "$@" | sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 date_of() { date -u -d "2026-01-01 + $1 days" +%F; }
 
 board="$work/period"

@@ -28,22 +28,12 @@ if [ ! -x /usr/bin/time ]; then
   exit 1
 fi
 
-build="${RANKORA_BUILD_DIR:-}"
-if [ -z "$build" ]; then
-  echo "Building the release preset..."
-  (cd "$top" && cmake --preset default >/dev/null &&
-     cmake --build --preset default --target rankora rankora-sampleboard >/dev/null)
-  build="$top/build/default"
-fi
-build="$(cd "$build" && pwd)"
-rankora="$build/app/rankora"
-sampleboard="$build/tools/rankora-sampleboard"
+# shellcheck source=bench/common.sh
+. "$top/bench/common.sh"
 
 work="$(mktemp -d "${TMPDIR:-/tmp}/rankora-bench-XXXXXX")"
 trap 'rm -rf "$work"' EXIT
 
-micros() { local t=$EPOCHREALTIME; echo $((10#${t/./})); }
-median() { printf '%s\n' "$@" | sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 # Drops the file's pages from the page cache; fails where the system does not allow it.
 drop() { dd if="$1" iflag=nocache count=0 status=none 2>/dev/null; }
 # The threads rankora chooses itself (ScanWorkersFor): one per 8 MiB of USERS.DAT, at most 8
