@@ -7,6 +7,7 @@
 #include "app/Entry.h"
 #include "data/ConfigFile.h"
 #include "data/ConfigRecord.h"
+#include "data/RankoraIni.h"
 #include "data/ShortString.h"
 #include "fuzz/FuzzInput.h"
 #include "testing/MemoryFileSystem.h"
@@ -167,7 +168,14 @@ std::string CheckEditorInput(const std::uint8_t* data, std::size_t size) {
   }
   if (!backend.Problem.empty()) return backend.Problem;
 
+  const bool periodsOpened = typed['P'] || typed['p'];
   for (const auto& [path, file] : files.Files()) {
+    if (path == IniFileName && periodsOpened) {
+      // Written only by the dialog, which takes only what a line of the file holds as it is.
+      const RankoraIni ini = ParseIni(file.Bytes);
+      if (!ini.Warnings.empty()) return "the saved RANKORA.INI warns: " + ini.Warnings.front();
+      continue;
+    }
     if (path != ConfigFileName && path != CompanionFileName &&
         (before.count(path) == 0 || before.at(path).Bytes != file.Bytes)) {
       return "the editor wrote " + path;

@@ -19,6 +19,8 @@
 //    is typed; the path, header style and colours when G is never typed;
 //  - a read-only file or folder, or a full disk: a non-zero exit code, a message, both files
 //    as they were;
+//  - RANKORA.INI is written only when P (either case) is typed, and then reads back without a
+//    warning;
 //  - no other file is written, and the cursor is on the screen whenever the screen is shown.
 #pragma once
 
