@@ -115,7 +115,7 @@ class Reader {
   }
 
   bool Bytes(std::size_t count, std::span<const std::uint8_t>& out) {
-    if (Left() < count) return Fail("it ends in the middle of a name");
+    if (Left() < count) return Fail("it ends in the middle of a name or an entry");
     out = {At_, count};
     At_ += count;
     return true;
@@ -147,8 +147,11 @@ class Reader {
   const std::uint8_t* End_;
 };
 
-/// The longest entry: a gap and six counters of at most ten bytes each.
-constexpr std::size_t MaxEntryBytes = (1 + CounterCount) * MaxVarintBytes;
+/// The bytes of one counter of a whole snapshot: a fixed width, so that the two whole snapshots
+/// of a nightly run are copied rather than taken apart byte by byte.
+constexpr std::size_t CounterBytes = 4;
+/// The longest entry: a gap and the six counters.
+constexpr std::size_t MaxEntryBytes = MaxVarintBytes + CounterCount * CounterBytes;
 
 std::uint8_t* PutVarintAt(std::uint8_t* out, std::uint64_t value) {
   while (value >= 0x80) {
@@ -187,7 +190,10 @@ void PutEntries(Writer& out, const SnapshotTable& table) {
     if (present[n] == 0) continue;
     at = PutVarintAt(at, static_cast<std::uint64_t>(static_cast<std::int64_t>(n) - previous - 1));
     previous = static_cast<std::int64_t>(n);
-    for (const std::int32_t counter : values[n]) at = PutVarintAt(at, ZigZag(counter));
+    for (const std::int32_t counter : values[n]) {
+      const auto bits = static_cast<std::uint32_t>(counter);
+      for (std::size_t b = 0; b < CounterBytes; ++b) *at++ = static_cast<std::uint8_t>(bits >> 8 * b);
+    }
   }
   out.Skip(static_cast<std::size_t>(at - start));
 }
@@ -202,23 +208,24 @@ bool ReadEntries(Reader& in, std::size_t names, SnapshotTable& table) {
   Counters* const values = table.Values.data();
   std::int64_t previous = -1;
   for (std::uint64_t i = 0; i < count; ++i) {
-    std::uint64_t raw[1 + CounterCount];
+    std::uint64_t gap = 0;
+    std::span<const std::uint8_t> counters;
     if (in.Left() >= MaxEntryBytes) {
       const std::uint8_t* at = in.Position();
-      for (std::uint64_t& value : raw) value = VarintAt(at);
+      gap = VarintAt(at);
       in.Skip(static_cast<std::size_t>(at - in.Position()));
-    } else {
-      for (std::uint64_t& value : raw) {
-        if (!in.Varint(value)) return false;
-      }
+    } else if (!in.Varint(gap)) {
+      return false;
     }
-    const std::uint64_t n = static_cast<std::uint64_t>(previous + 1) + raw[0];
-    if (raw[0] >= names || n >= names) return in.Fail("a snapshot names a user that is not listed");
+    if (!in.Bytes(CounterCount * CounterBytes, counters)) return false;
+    const std::uint64_t n = static_cast<std::uint64_t>(previous + 1) + gap;
+    if (gap >= names || n >= names) return in.Fail("a snapshot names a user that is not listed");
     previous = static_cast<std::int64_t>(n);
     for (std::size_t k = 0; k < CounterCount; ++k) {
-      // A 32-bit counter zigzag-codes into 32 bits.
-      if (raw[1 + k] > 0xFFFFFFFFULL) return in.Fail("a counter is out of range");
-      values[n][k] = static_cast<std::int32_t>(UnZigZag(raw[1 + k]));
+      const std::uint8_t* c = counters.data() + k * CounterBytes;
+      values[n][k] = static_cast<std::int32_t>(std::uint32_t{c[0]} | std::uint32_t{c[1]} << 8 |
+                                               std::uint32_t{c[2]} << 16 |
+                                               std::uint32_t{c[3]} << 24);
     }
     present[n] = 1;
   }

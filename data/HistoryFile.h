@@ -24,8 +24,9 @@
 //     is gone.
 //   when S >= 2, the newest snapshot's entries again, whole
 // Entries: their count, then per entry in rising order of name number its gap (as above) and
-// its six counters (signed). The counters, in this order: kilobytes up, kilobytes down, files
-// up, files down, posts, calls.
+// its six counters, 4 bytes each, signed (whole snapshots are copied, not taken apart byte by
+// byte). The counters, in this order: kilobytes up, kilobytes down, files up, files down, posts,
+// calls.
 // A file whose checksum, version, lengths or order do not hold is damaged as a whole; so are
 // changes that do not fit the snapshot before them, found when they are read.
 #pragma once

@@ -131,7 +131,8 @@ TEST(HistoryFileTest, AResealedBodyMustStillHoldTogether) {
       {"a name longer than 36", {0x01, 37}, "a name is longer than 36 characters"},
       {"no snapshot but bytes", {0x00, 0x00, 0x07}, "bytes follow its last snapshot"},
       {"an entry for a name not listed",
-       {0x01, 0x01, 'A', 0x01, 0x00, 0x01, 0x01, 0, 0, 0, 0, 0, 0},
+       {0x01, 0x01, 'A', 0x01, 0x00, 0x01, 0x01, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+        0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
        "a snapshot names a user that is not listed"},
       {"a later snapshot on the same day",
        {0x01, 0x01, 'A', 0x02, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00},
@@ -142,9 +143,9 @@ TEST(HistoryFileTest, AResealedBodyMustStillHoldTogether) {
       {"no newest snapshot after the changes",
        {0x01, 0x01, 'A', 0x02, 0x00, 0x00, 0x01, 0x01, 0x00},
        "it ends in the middle of a number"},
-      {"a counter out of range",
-       {0x01, 0x01, 'A', 0x01, 0x00, 0x01, 0x00, 0x80, 0x80, 0x80, 0x80, 0x10, 0, 0, 0, 0, 0},
-       "a counter is out of range"},
+      {"an entry cut short",
+       {0x01, 0x01, 'A', 0x01, 0x00, 0x01, 0x00, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+       "it ends in the middle of a name or an entry"},
       {"a number that never ends", {0x80, 0x80}, "it ends in the middle of a number"},
   };
   for (const Case& c : cases) {
