@@ -4,7 +4,7 @@
 // The oldest and the newest snapshot are stored whole, every snapshot after the oldest also as
 // its changes from the one before. A nightly run then reads the two whole ones and the changes
 // of one day, and copies the other changes as they are: a board where a fifth of 10,000 users
-// change a day keeps 31 days in under a megabyte.
+// change a day keeps 31 days in about a megabyte.
 //
 // Layout (little-endian):
 //    0  8  magic "RANKHIS" and 0x1A
