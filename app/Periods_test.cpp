@@ -393,6 +393,17 @@ TEST_F(PeriodRuns, ExcludedNamesAreLeftOutOfEveryListAndCounted) {
       << Backend->PlainOutput;
 }
 
+TEST_F(PeriodRuns, DamagedLinesOfRankoraIniAreWarningsOfTheRun) {
+  SetIni("[Bulletin 1]\nPeriod=seven\n[Bulletin 9]\nPeriod=7\n");
+  ASSERT_EQ(RunOn("2026-12-01", {{"Alice", 5, 1}}), ExitOk);
+  EXPECT_EQ(Backend->PlainErrors,
+            "RANKORA.INI line 2: Period=seven is not a number of days from 0 to 366; all time is "
+            "ranked\n"
+            "RANKORA.INI line 3: unknown section [Bulletin 9]; its keys are ignored\n");
+  EXPECT_EQ(Ranked()[0], Line(1, "Alice", "5K"));  // all time
+  EXPECT_FALSE(Files.HasFile("RANKORA.HIS"));
+}
+
 TEST_F(PeriodRuns, ABadDateIsRefused) {
   SetIni("[Bulletin 1]\nPeriod=7\n");
   EXPECT_EQ(RunOn("2026-02-30", {{"Alice", 1, 1}}), ExitRefused);
