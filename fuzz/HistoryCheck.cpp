@@ -122,7 +122,8 @@ std::string CheckHistoryInput(const std::uint8_t* data, std::size_t size) {
   if (exitCode != 0 && exitCode != 2) return "exit code " + std::to_string(exitCode);
 
   for (const std::string& path : files.Replaced()) {
-    const bool bulletin = path.size() > 4 && path.substr(path.size() - 4) == ".MSG";
+    const std::string extension = path.size() > 4 ? path.substr(path.size() - 4) : "";
+    const bool bulletin = extension == ".MSG" || extension == ".ANS" || extension == ".ASC";
     if (!bulletin && path != HistoryFileName && path != DamagedHistoryFileName) {
       return path + " was written";
     }

@@ -19,7 +19,8 @@
 //    counters;
 //  - RANKORA.HIS.bad, when written, holds the RANKORA.HIS given, and then the run gives exit
 //    code 2 if any bulletin ranks a period;
-//  - no file is written but the bulletins, RANKORA.HIS and RANKORA.HIS.bad.
+//  - no file is written but the bulletins (".MSG", ".ANS", ".ASC"), RANKORA.HIS and
+//    RANKORA.HIS.bad.
 #pragma once
 
 #include <cstddef>
