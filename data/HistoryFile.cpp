@@ -397,10 +397,16 @@ bool ApplyChanges(std::span<const std::uint8_t> changes, std::size_t names, Snap
 }
 
 std::vector<std::uint8_t> EncodeHistory(const HistoryData& data) {
-  std::size_t changeBytes = 0;
-  for (const auto& changes : data.Changes) changeBytes += changes.size() + 2 * MaxVarintBytes;
-  Writer out(HistoryHeaderSize + data.Names.size() * 24 + 2 * data.Names.size() * 16 + changeBytes +
-             64);
+  // What it takes at the most, so that the room is taken once, and no more of it.
+  std::size_t bytes = HistoryHeaderSize + 4 * MaxVarintBytes;
+  for (const auto& name : data.Names) bytes += 1 + name.Length;
+  for (const auto& changes : data.Changes) bytes += changes.size() + 2 * MaxVarintBytes;
+  for (const SnapshotTable* table : {&data.First, &data.Newest}) {
+    std::size_t entries = 0;
+    for (const std::uint8_t present : table->Present) entries += present;
+    bytes += MaxVarintBytes + entries * MaxEntryBytes;
+  }
+  Writer out(bytes);
   out.Append(Magic);
   out.Append(std::array<std::uint8_t, HistoryHeaderSize - Magic.size()>{});
   out.Varint(data.Names.size());

@@ -67,7 +67,11 @@ struct SnapshotTable {
   std::vector<std::uint8_t> Present;
   std::vector<Counters> Values;
 
+  /// Room for exactly names: a table is laid out once for a run, and the memory it takes is
+  /// most of what a run with a period costs.
   void Resize(std::size_t names) {
+    Present.reserve(names);
+    Values.reserve(names);
     Present.resize(names, 0);
     Values.resize(names);
   }

@@ -155,12 +155,19 @@ bool RankPeriods(HistoryData&& history, std::int32_t today, const std::vector<in
   }
   std::vector<std::uint32_t> numberOf(captured.size(), NoName);
   SnapshotTable now;
-  now.Resize(names.size());
+  // New names come in ones and twos a night; their room grows as it must.
+  now.Present.reserve(names.size() + captured.size() / 16);
+  now.Values.reserve(names.size() + captured.size() / 16);
+  now.Present.resize(names.size(), 0);
+  now.Values.resize(names.size());
   for (std::size_t i = 0; i < captured.size(); ++i) {
     if (!captured[i].Live) continue;
     bool added = false;
     const std::uint32_t number = index.FindOrAdd(captured[i].Name, added);
-    if (added) now.Resize(names.size());
+    if (added) {
+      now.Present.resize(names.size(), 0);
+      now.Values.resize(names.size());
+    }
     if (now.Present[number] != 0) continue;  // a later record of a name already met
     now.Present[number] = 1;
     now.Values[number] = captured[i].Values;
