@@ -63,8 +63,8 @@ class PeriodRuns : public ::testing::Test {
 
   void SetIni(const std::string& text) { Files.AddFile("RANKORA.INI", text); }
 
-  /// One run on date (YYYY-MM-DD) over users; returns the exit code.
-  int RunOn(const std::string& date, const std::vector<User>& users) {
+  /// One run on date (YYYY-MM-DD) over users, ranked on workers threads; the exit code.
+  int RunOn(const std::string& date, const std::vector<User>& users, int workers = 0) {
     std::vector<BoardUser> board;
     for (const User& user : users) {
       BoardUser b;
@@ -80,6 +80,7 @@ class PeriodRuns : public ::testing::Test {
     Con = std::make_unique<Console>(*Backend);
     RunContext run(*Con, Files);
     run.Today = date;
+    run.ScanWorkers = workers;
     return RunProgram(run, {});
   }
 
@@ -298,6 +299,33 @@ TEST_F(PeriodRuns, NamesNoSnapshotHoldsAreDroppedOnceAQuarterIsStale) {
   ASSERT_EQ(RunOn("2026-12-04", cast('C', 5)), ExitOk);
   EXPECT_EQ(Ranked()[0], Line(1, "C8", "16K"));
   EXPECT_EQ(Ranked()[1], Line(2, "C7", "14K"));
+}
+
+// Users ranked on several threads are kept for the period lists in file order all the same:
+// the same bulletins and the same history as on one.
+TEST_F(PeriodRuns, SeveralScanThreadsGiveTheBulletinsAndTheHistoryOfOne) {
+  SetIni("[Bulletin 1]\nPeriod=7\n");
+  auto board = [](int day) {
+    std::vector<User> users;
+    for (int i = 0; i < 400; ++i) {
+      // Names repeat, so that which record is first of its name shows.
+      users.push_back({"U" + std::to_string(i % 350), (i * 37 % 101) * day,
+                       static_cast<std::uint16_t>(i % 7 * day)});
+    }
+    return users;
+  };
+  std::string bulletin[2];
+  std::string history[2];
+  for (const int workers : {1, 3}) {
+    Files.Remove("RANKORA.HIS");
+    ASSERT_EQ(RunOn("2026-12-01", board(1), workers), ExitOk);
+    ASSERT_EQ(RunOn("2026-12-08", board(2), workers), ExitOk);
+    bulletin[workers / 3] = Files.Bytes("MISC/WEEK.MSG");
+    history[workers / 3] = Files.Bytes("RANKORA.HIS");
+  }
+  EXPECT_EQ(bulletin[1], bulletin[0]);
+  EXPECT_EQ(history[1], history[0]);
+  EXPECT_NE(Ranked()[0], Line(1, "<Nobody>", "0K"));
 }
 
 TEST_F(PeriodRuns, SnapshotsDatedAfterTodayAreDroppedWithAWarning) {
