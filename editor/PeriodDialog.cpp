@@ -55,20 +55,13 @@ void DrawMenu(Console& con, const IniSettings& settings) {
 void EditPeriod(Console& con, BulletinPeriod& period) {
   con.ClearScreen();
   WritePrompt(con, "Rank the last how many days? 0 for all time [0-366] \xAF ");
-  bool isNumber = false;
-  const std::int32_t days = con.ReadNumber(&isNumber);
-  if (isNumber && days >= 0 && days <= MaxPeriodDays) {
-    period.Days = days;
-  } else {
-    con.Beep();  // the period stays as it was
-  }
+  period.Days = con.ReadNumber(0, MaxPeriodDays);
   WritePrompt(con, "\nLabel after each title, Enter for \"(last N days)\" [20] \xAF ");
-  std::string label = Trimmed(con.ReadLine());
+  const std::string label = Trimmed(con.ReadLine(MaxPeriodLabel));
   if (!FitsALine(label)) {
-    con.Beep();
+    con.Beep();  // the label stays as it was
     return;
   }
-  label.resize(std::min(label.size(), MaxPeriodLabel));
   period.Label = label;
 }
 
@@ -83,9 +76,9 @@ void EditNames(Console& con, std::vector<std::string>& names) {
     }
     con.GotoCell(1, 22);
     WritePrompt(con, "A name to add, or one of these to remove; Enter alone ends\r\n\xAF ");
-    const std::string name = Trimmed(con.ReadLine());
+    const std::string name = Trimmed(con.ReadLine(MaxExcludedName));
     if (name.empty()) return;
-    if (name.size() > MaxExcludedName || !FitsALine(name)) {
+    if (!FitsALine(name)) {
       con.Beep();
       continue;
     }

@@ -124,18 +124,15 @@ TEST_F(PeriodDialogTest, ARoundTripKeepsCommentsUnknownKeysAndDamagedLines) {
 
 TEST_F(PeriodDialogTest, AnswersOutOfRangeOrThatALineCannotHoldAreRefusedWithABeep) {
   Files.AddFile(IniFileName, "[Bulletin 2]\nPeriod=7\nPeriodLabel=week\n");
-  // 367 days, then a label that would start a comment; a name of 37 characters.
-  ASSERT_EQ(Run("p2"
-                "367\r"
-                "a ;b\r"
-                "e" +
-                std::string(37, 'x') +
-                "\r\r"
-                "qq")
-                .ExitCode,
+  // 367 days is asked again, 9 taken; a label that would start a comment keeps the old one; a
+  // name stops at 36 characters, the 37th beeps.
+  ASSERT_EQ(Run("p2" "367\r" "9\r" "a ;b\r" "e" + std::string(37, 'x') + "\r\r" "qq").ExitCode,
             0);
   EXPECT_EQ(Session->Backend.BeepCount, 3);
-  EXPECT_EQ(Files.Bytes(IniFileName), "[Bulletin 2]\nPeriod=7\nPeriodLabel=week\n");
+  RankoraIni back;
+  ASSERT_TRUE(LoadIni(Files, back).Ok());
+  EXPECT_EQ(back.Settings.Periods[1], (BulletinPeriod{9, "week"}));
+  EXPECT_EQ(back.Settings.Excluded, std::vector<std::string>{std::string(36, 'x')});
 }
 
 TEST_F(PeriodDialogTest, AReadOnlyRankoraIniStopsOnlyASaveThatChangesIt) {
