@@ -39,6 +39,13 @@ int RunEditor(RunContext& run) {
   return result.ExitCode;
 }
 
+/// Keys typed at a terminal while the screen goes into a file: the sysop would answer an editor
+/// that nobody can see. Keys from a pipe are a script, and drive the editor as ever.
+bool ScreenWouldBeInvisible(const RunContext& run) {
+  const ConsoleBackend& backend = run.Con.Backend();
+  return backend.ReadsFromTerminal() && !backend.WritesToTerminal();
+}
+
 int Inform(RunContext& run, std::string_view text, int exitCode = ExitOk) {
   for (std::size_t start = 0; start <= text.size();) {
     const std::size_t end = std::min(text.find('\n', start), text.size());
@@ -68,29 +75,32 @@ int ShowVersion(RunContext& run) { return Inform(run, VersionText); }
 int ShowHelp(RunContext& run) { return Inform(run, UsageText); }
 int RefuseOption(RunContext& run) { return Refuse(run, UnknownOptionMessage); }
 
+// The words after "Standard output failed (<reason>): " once standard output could not be
+// written (a full disk).
+constexpr std::string_view OutputLost = "the output is lost.";
+// A generation run has written its bulletins by then: only its account is lost.
+constexpr std::string_view AccountLost = "the account could not be written.";
+
 // One row per mode, tried in order. Another mode is one more row above the last.
 constexpr std::array<RunModeRow, 6> ModeTable{{
-    // name       asked for by          config  unattended  run
-    {"version",    AsksForVersion,       false,  false,      ShowVersion},
-    {"help",       AsksForHelp,          false,  false,      ShowHelp},
-    {"check",      AsksForCheck,         false,  false,      CheckSettingsMode},
-    {"editor",     AsksForEditor,        true,   false,      RunEditor},
-    {"refused",    HoldsSwitchCharacter, true,   false,      RefuseOption},
-    {"generation", nullptr,              true,   true,       RunGeneration},
+    // name       asked for by          config unattended screen  run            output lost
+    {"version",    AsksForVersion,       false, false,     false, ShowVersion,   ExitRefused,
+     OutputLost},
+    {"help",       AsksForHelp,          false, false,     false, ShowHelp,      ExitRefused,
+     OutputLost},
+    {"check",      AsksForCheck,         false, false,     false, CheckSettingsMode,
+     ExitRefused, OutputLost},
+    {"editor",     AsksForEditor,        true,  false,     true,  RunEditor,     ExitRefused,
+     OutputLost},
+    {"refused",    HoldsSwitchCharacter, true,  false,     false, RefuseOption,  ExitRefused,
+     OutputLost},
+    {"generation", nullptr,              true,  true,      false, RunGeneration, ExitRunFailed,
+     AccountLost},
 }};
 
-}  // namespace
-
-const RunModeRow& ChooseMode(std::string_view firstParameter) {
-  for (std::size_t i = 0; i + 1 < ModeTable.size(); ++i) {
-    if (ModeTable[i].Matches(firstParameter)) return ModeTable[i];
-  }
-  return ModeTable.back();
-}
-
-int RunProgram(RunContext& run, const std::vector<std::string>& parameters) {
-  const std::string_view first = parameters.empty() ? std::string_view{} : parameters.front();
-  const RunModeRow& mode = ChooseMode(first);
+/// The mode, once RANKORA.CFG is loaded where it needs it (or the defaults written for a first
+/// run, which opens the editor).
+int RunInMode(RunContext& run, const RunModeRow& mode) {
   if (!mode.NeedsConfig) return mode.Run(run);
 
   const LoadResult load = LoadConfig(run.Files, run.Config);
@@ -99,10 +109,18 @@ int RunProgram(RunContext& run, const std::vector<std::string>& parameters) {
   if (!ini.Ok()) return Refuse(run, ini.Message);
   switch (load.Status) {
     case LoadStatus::Ok:
+      if (mode.NeedsScreen && ScreenWouldBeInvisible(run)) {
+        return Refuse(run, InvisibleEditorMessage);
+      }
       return mode.Run(run);
     case LoadStatus::NotFound: {
       if (mode.RunsUnattended && !run.Con.Backend().ReadsFromTerminal()) {
         return Refuse(run, NoConfigMessage(run));
+      }
+      if (ScreenWouldBeInvisible(run)) {
+        return Refuse(run, std::string(ConfigFileName) + " not found in " +
+                               run.Files.CurrentFolderPath() +
+                               ": run 'rankora /C' at a terminal to set it up");
       }
       // A first run: the defaults are on disk before the editor's first screen, whatever the
       // command line says.
@@ -117,4 +135,23 @@ int RunProgram(RunContext& run, const std::vector<std::string>& parameters) {
       break;
   }
   return Refuse(run, load.Message);
+}
+
+}  // namespace
+
+const RunModeRow& ChooseMode(std::string_view firstParameter) {
+  for (std::size_t i = 0; i + 1 < ModeTable.size(); ++i) {
+    if (ModeTable[i].Matches(firstParameter)) return ModeTable[i];
+  }
+  return ModeTable.back();
+}
+
+int RunProgram(RunContext& run, const std::vector<std::string>& parameters) {
+  const std::string_view first = parameters.empty() ? std::string_view{} : parameters.front();
+  const RunModeRow& mode = ChooseMode(first);
+  const int exitCode = RunInMode(run, mode);
+  const std::string reason = run.Con.Backend().OutputFailure();
+  if (reason.empty()) return exitCode;
+  run.FinalMessage = "Standard output failed (" + reason + "): " + std::string(mode.OutputLost);
+  return mode.OutputLostExit;
 }

@@ -21,7 +21,14 @@ struct RunModeRow {
   /// A mode that a nightly event runs: without RANKORA.CFG and without a terminal it is refused,
   /// since nobody is there to answer the editor.
   bool RunsUnattended;
+  /// A mode whose screen is its whole output (the editor): refused when keys come from a
+  /// terminal but the screen goes elsewhere (a file), since nobody could see what is answered.
+  bool NeedsScreen;
   int (*Run)(RunContext& run);
+  /// The exit code once standard output could not be written (a full disk), and what the
+  /// one-line message on standard error says is lost.
+  int OutputLostExit;
+  std::string_view OutputLost;
 };
 
 /// The row the first parameter asks for: exactly "--version" or "--help" asks for that text,
@@ -32,6 +39,9 @@ const RunModeRow& ChooseMode(std::string_view firstParameter);
 
 inline constexpr std::string_view UnknownOptionMessage =
     "Option NOT recognized - Type 'RANKORA /C' to configure.";
+
+inline constexpr std::string_view InvisibleEditorMessage =
+    "The editor needs a terminal for its screen: run 'rankora /C' at a terminal.";
 
 /// The whole program after the console is up: returns the exit code. parameters are the words
 /// after the program's name; only the first one counts.

@@ -7,6 +7,7 @@
 #include <system_error>
 #include <thread>
 
+#include "app/AccountHeader.h"
 #include "app/PeriodStep.h"
 #include "app/Refusal.h"
 #include "app/RunWarnings.h"
@@ -383,12 +384,6 @@ std::string MoreLinesText(int more) {
   return "... and " + std::to_string(more) + " more: 'rankora > log 2>&1' lists them all";
 }
 
-std::string PlainAccountHeader(std::time_t now, const std::string& settingsFolder) {
-  char when[32] = "";
-  std::strftime(when, sizeof when, "%Y-%m-%d %H:%M:%S", std::localtime(&now));
-  return "Rankora v" RANKORA_VERSION ", " + std::string(when) + ", settings in " + settingsFolder;
-}
-
 LoadResult RankUsers(RunContext& run, UserFile& users, const ScanExtras* extras,
                      std::uint64_t* leftOut) {
   const std::int64_t userFileSize = users.SizeAtOpen();
@@ -418,10 +413,9 @@ int RunGeneration(RunContext& run) {
 
   const LoadResult renegade = ReadConfiguredRenegadeDat(files, config, run.Bbs);
   if (!renegade.Ok()) {
+    // One line, or the classic one and where the program looked.
     const WarningLines refusal = RenegadeDatRefusal(renegade);
-    Refuse(run, refusal.front());
-    for (std::size_t i = 1; i < refusal.size(); ++i) run.Con.WriteLine(refusal[i]);
-    return ExitRefused;
+    return Refuse(run, refusal.front(), refusal.size() > 1 ? refusal.back() : std::string());
   }
   // USERS.DAT is opened before anything is drawn: without it every list would be "<Nobody>",
   // and writing such bulletins would destroy the sysop's good ones.

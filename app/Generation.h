@@ -3,7 +3,6 @@
 // reported by name and the others still go on; such a run ends with ExitRunFailed.
 #pragma once
 
-#include <ctime>
 #include <string>
 #include <string_view>
 
@@ -15,10 +14,6 @@
 /// The last line of a run's screen when the failures and warnings do not all fit below the
 /// completion line: how many more there are, and the command that lists them all.
 std::string MoreLinesText(int more);
-
-/// The first line of the plain account: the version, the local date and time of now, and the
-/// settings folder.
-std::string PlainAccountHeader(std::time_t now, const std::string& settingsFolder);
 
 /// Fills run.Lists from the open USERS.DAT, on as many threads as its size calls for; with extras,
 /// leaves out the names they exclude (counted into *leftOut) and keeps the users for the period

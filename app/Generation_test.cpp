@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/AccountHeader.h"
 #include "app/Entry.h"
 #include "app/StartupScreen.h"
 #include "testing/ScreenText.h"

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "screen/ScreenPage.h"
@@ -47,4 +48,9 @@ class ConsoleBackend {
   virtual void SetInterruptNote(std::string_view line) { static_cast<void>(line); }
   /// False when keys come from a pipe or a file (a scheduled event), not from a terminal.
   virtual bool ReadsFromTerminal() const { return true; }
+  /// False when standard output is a file or a pipe (whatever the size of a terminal's window).
+  virtual bool WritesToTerminal() const { return true; }
+  /// Empty while everything written to standard output has gone out; otherwise the system's
+  /// reason for the first write that failed (a full disk), after which nothing more is written.
+  virtual std::string OutputFailure() const { return {}; }
 };

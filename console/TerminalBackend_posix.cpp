@@ -11,6 +11,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
 #include <string>
 
@@ -57,6 +58,10 @@ class PosixTerminalBackend final : public ConsoleBackend {
   bool ShowsScreen() const override { return OutputIsTerminal_ && !StartedTooSmall_; }
   bool ReadsFromTerminal() const override { return InputIsTerminal_; }
   void SetInterruptNote(std::string_view line) override { InterruptNote_ = line; }
+  bool WritesToTerminal() const override { return OutputIsTerminal_; }
+  std::string OutputFailure() const override {
+    return OutputError_ == 0 ? std::string() : std::strerror(OutputError_);
+  }
 
  private:
   /// Plain text in the terminal's charset; CR, BEL and BS only when toTerminal.
@@ -87,7 +92,10 @@ class PosixTerminalBackend final : public ConsoleBackend {
   void ReadInput();
   /// The next key, waiting at most waitMs (-1: as long as it takes) before KeyTimedOut.
   int NextKey(int waitMs);
-  static void Write(const std::string& bytes) { WriteAll(OutputFd, bytes.data(), bytes.size()); }
+  /// Standard output; after a write has failed, nothing more goes out.
+  void Write(const std::string& bytes) {
+    if (OutputError_ == 0) OutputError_ = WriteAll(OutputFd, bytes.data(), bytes.size());
+  }
 
   const bool InputIsTerminal_;
   const bool OutputIsTerminal_;
@@ -95,6 +103,7 @@ class PosixTerminalBackend final : public ConsoleBackend {
   TerminalScreen Screen_;
   KeyDecoder Decoder_;
   bool StartedTooSmall_ = false;
+  int OutputError_ = 0;  // errno of the first write to standard output that failed
   bool Interactive_ = false;
   bool InputEnded_ = false;
   bool KeysAsBytes_ = false;  // raw mode has ISIG off: Ctrl-C is read as a byte

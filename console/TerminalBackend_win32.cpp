@@ -97,22 +97,38 @@ bool IsConsole(HANDLE handle) {
   return handle != INVALID_HANDLE_VALUE && handle != nullptr && GetConsoleMode(handle, &mode);
 }
 
-void WriteBytes(HANDLE handle, const std::string& bytes) {
+/// 0, or the system's error number of the write that failed.
+DWORD WriteBytes(HANDLE handle, const std::string& bytes) {
   std::size_t done = 0;
   while (done < bytes.size()) {
     DWORD put = 0;
     if (!WriteFile(handle, bytes.data() + done, static_cast<DWORD>(bytes.size() - done), &put,
-                   nullptr) ||
-        put == 0) {
-      return;
+                   nullptr)) {
+      return GetLastError();
     }
+    if (put == 0) return ERROR_WRITE_FAULT;
     done += put;
   }
+  return 0;
 }
 
-void WriteWide(HANDLE console, const std::wstring& text) {
+DWORD WriteWide(HANDLE console, const std::wstring& text) {
   DWORD put = 0;
-  WriteConsoleW(console, text.data(), static_cast<DWORD>(text.size()), &put, nullptr);
+  if (WriteConsoleW(console, text.data(), static_cast<DWORD>(text.size()), &put, nullptr)) return 0;
+  return GetLastError();
+}
+
+/// The system's words for an error number, without the line end.
+std::string ErrorWords(DWORD error) {
+  char text[256] = "";
+  const DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                                      nullptr, error, 0, text, sizeof text, nullptr);
+  std::string words(text, length);
+  while (!words.empty() && (words.back() == '\n' || words.back() == '\r' ||
+                            words.back() == ' ' || words.back() == '.')) {
+    words.pop_back();
+  }
+  return words.empty() ? "error " + std::to_string(error) : words;
 }
 
 class WindowsConsoleBackend final : public ConsoleBackend {
@@ -142,6 +158,10 @@ class WindowsConsoleBackend final : public ConsoleBackend {
   bool ShowsScreen() const override { return OutputIsConsole_; }
   bool ReadsFromTerminal() const override { return InputIsConsole_; }
   void SetInterruptNote(std::string_view line) override { InterruptNote_ = line; }
+  bool WritesToTerminal() const override { return OutputIsConsole_; }
+  std::string OutputFailure() const override {
+    return OutputError_ == 0 ? std::string() : ErrorWords(OutputError_);
+  }
 
  private:
   HANDLE Drawn() const {
@@ -171,6 +191,7 @@ class WindowsConsoleBackend final : public ConsoleBackend {
   std::vector<int> Pending_;  // keys of one event still to hand out (a held key repeats)
   bool InputEnded_ = false;
   std::string InterruptNote_;
+  DWORD OutputError_ = 0;  // of the first write to standard output that failed
 };
 
 std::uint8_t WindowsConsoleBackend::StartAttribute() {
@@ -180,16 +201,17 @@ std::uint8_t WindowsConsoleBackend::StartAttribute() {
   return static_cast<std::uint8_t>(info.wAttributes & 0x7F);
 }
 
-/// Plain text to a console as the console takes it, to anything else as a file's text.
-void WritePlainTo(HANDLE handle, std::string_view bytes) {
-  if (IsConsole(handle)) {
-    WriteWide(handle, ConsoleText(bytes));
-  } else {
-    WriteBytes(handle, RedirectedText(bytes));
-  }
+/// Plain text to a console as the console takes it, to anything else as a file's text; 0, or
+/// the error number of the write that failed.
+DWORD WritePlainTo(HANDLE handle, std::string_view bytes) {
+  if (IsConsole(handle)) return WriteWide(handle, ConsoleText(bytes));
+  return WriteBytes(handle, RedirectedText(bytes));
 }
 
-void WindowsConsoleBackend::WritePlain(std::string_view bytes) { WritePlainTo(Output_, bytes); }
+void WindowsConsoleBackend::WritePlain(std::string_view bytes) {
+  // After a failure nothing more goes out: the first reason is the one to give.
+  if (OutputError_ == 0) OutputError_ = WritePlainTo(Output_, bytes);
+}
 
 void WindowsConsoleBackend::WritePlainError(std::string_view bytes) {
   WritePlainTo(GetStdHandle(STD_ERROR_HANDLE), bytes);

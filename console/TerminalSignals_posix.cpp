@@ -27,16 +27,17 @@ extern "C" void RestoreAtExit() { RestoreTerminal(); }
 
 }  // namespace
 
-void WriteAll(int fd, const char* data, std::size_t size) {
+int WriteAll(int fd, const char* data, std::size_t size) {
   while (size > 0) {
     const ssize_t n = write(fd, data, size);
     if (n < 0) {
       if (errno == EINTR) continue;
-      return;
+      return errno;
     }
     data += n;
     size -= static_cast<std::size_t>(n);
   }
+  return 0;
 }
 
 // Prebuilt strings, write() and tcsetattr() only.

@@ -32,8 +32,9 @@ extern TerminalState State;
 
 inline constexpr char EnterAlternate[] = "\x1b[?1049h";
 
-/// Writes all of it, going on after EINTR. Async-signal-safe.
-void WriteAll(int fd, const char* data, std::size_t size);
+/// Writes all of it, going on after EINTR; 0, or the errno of the write that failed.
+/// Async-signal-safe.
+int WriteAll(int fd, const char* data, std::size_t size);
 /// Puts back colours, cursor, the normal screen and the modes saved. Async-signal-safe.
 void RestoreTerminal();
 /// Once per process: the exit hook, the handlers, the wake pipe.

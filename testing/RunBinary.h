@@ -24,6 +24,11 @@ std::string ViewBinary();
 RunResult RunIn(const std::filesystem::path& folder, const std::string& program,
                 const std::vector<std::string>& args, const std::string& input = {},
                 int timeoutSeconds = 30);
+/// RunIn with nothing on standard input and standard output written into the file output
+/// (/dev/full plays a full disk); RunResult::Out stays empty.
+RunResult RunWithOutputTo(const std::filesystem::path& folder, const std::string& program,
+                          const std::vector<std::string>& args,
+                          const std::filesystem::path& output);
 
 /// A new empty folder under the system's temporary folder, removed when the object goes.
 class TempFolder {

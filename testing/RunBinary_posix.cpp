@@ -10,15 +10,24 @@
 
 #include "testing/RunBinary.h"
 
-RunResult RunIn(const std::filesystem::path& folder, const std::string& program,
-                const std::vector<std::string>& args, const std::string& input,
-                int timeoutSeconds) {
+namespace {
+
+/// RunIn, with standard output into the file outputPath instead of the pipe when it is given.
+RunResult Run(const std::filesystem::path& folder, const std::string& program,
+              const std::vector<std::string>& args, const std::string& input,
+              int timeoutSeconds, const std::filesystem::path& outputPath) {
   int in[2], out[2], err[2];
   if (pipe(in) != 0 || pipe(out) != 0 || pipe(err) != 0) throw std::runtime_error("pipe");
   const pid_t pid = fork();
   if (pid == 0) {
     dup2(in[0], 0);
     dup2(out[1], 1);
+    if (!outputPath.empty()) {
+      const int file = open(outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      if (file < 0) _exit(125);
+      dup2(file, 1);
+      close(file);
+    }
     dup2(err[1], 2);
     for (int fd : {in[0], in[1], out[0], out[1], err[0], err[1]}) close(fd);
     if (chdir(folder.c_str()) != 0) _exit(126);
@@ -78,4 +87,18 @@ RunResult RunIn(const std::filesystem::path& folder, const std::string& program,
   waitpid(pid, &status, 0);
   result.ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   return result;
+}
+
+}  // namespace
+
+RunResult RunIn(const std::filesystem::path& folder, const std::string& program,
+                const std::vector<std::string>& args, const std::string& input,
+                int timeoutSeconds) {
+  return Run(folder, program, args, input, timeoutSeconds, {});
+}
+
+RunResult RunWithOutputTo(const std::filesystem::path& folder, const std::string& program,
+                          const std::vector<std::string>& args,
+                          const std::filesystem::path& output) {
+  return Run(folder, program, args, {}, 30, output);
 }

@@ -34,6 +34,8 @@ class ScriptedBackend : public ConsoleBackend {
   void WritePlainError(std::string_view bytes) override { PlainErrors.append(bytes); }
   bool ReadsFromTerminal() const override { return KeysFromTerminal; }
   void SetInterruptNote(std::string_view line) override { InterruptNote = line; }
+  bool WritesToTerminal() const override { return OutputToTerminal; }
+  std::string OutputFailure() const override { return FailedOutput; }
 
   /// Keys of the script not read yet.
   std::size_t KeysLeft() const { return Keys_.size() - NextKey_; }
@@ -42,6 +44,10 @@ class ScriptedBackend : public ConsoleBackend {
   bool DrawsScreen = true;
   /// What ReadsFromTerminal answers: false plays keys from a pipe (a scheduled event).
   bool KeysFromTerminal = true;
+  /// What WritesToTerminal answers: false plays standard output into a file or a pipe.
+  bool OutputToTerminal = true;
+  /// What OutputFailure answers: a reason plays standard output that could not be written.
+  std::string FailedOutput;
   std::string PlainOutput;
   std::string PlainErrors;  ///< what WritePlainError was given
   int BeepCount = 0;

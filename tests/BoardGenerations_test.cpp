@@ -114,9 +114,10 @@ TEST(BoardGenerations, JunkFoldersInARenegadeDatOfAKnownSizeAreRefusedAsAMissing
     const std::string junk = "Q7#JUNK~@\\";
     WriteAll(folder / "RENEGADE.DAT", RenegadeDatBytes(g.Format, junk, "%%MISC\\"));
     const RunResult run = RunIn(folder.Path(), RankoraBinary(), {});
-    EXPECT_EQ(run.ExitCode, 1) << run.Out;
-    EXPECT_NE(run.Out.find(junk + "USERS.DAT (host path "), std::string::npos) << run.Out;
-    EXPECT_EQ(run.Out.find("Board: "), std::string::npos) << run.Out;
+    EXPECT_EQ(run.ExitCode, 1) << run.Err;
+    const std::string refusal = Refusal(run);
+    EXPECT_NE(refusal.find(junk + "USERS.DAT (host path "), std::string::npos) << run.Err;
+    EXPECT_EQ(refusal.find("Board: "), std::string::npos) << run.Err;
     EXPECT_EQ(ReadAll(folder / "MISC" / "BULLETIN.MSG"), "old");
   }
 }

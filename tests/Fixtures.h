@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -76,3 +77,19 @@ inline ConfigRecord FixtureConfig() {
   config.RenegadePath.Assign("RENEGADE.DAT");
   return config;
 }
+
+/// What a refused run told the sysop when its standard output was not a terminal: the text after
+/// the dated first line of the account on standard error. The test fails when standard output
+/// holds anything or the first line is not that of the account.
+inline std::string Refusal(const RunResult& run) {
+  static const std::regex header("Rankora v" RANKORA_VERSION
+                                 R"(, \d{4}-\d{2}-\d{2} \d{2}:\d{2}:\d{2}, settings in /[^\n]*\n)");
+  EXPECT_EQ(run.Out, "");
+  std::smatch first;
+  if (!std::regex_search(run.Err, first, header, std::regex_constants::match_continuous)) {
+    ADD_FAILURE() << "no dated first line: " << run.Err;
+    return run.Err;
+  }
+  return first.suffix();
+}
+

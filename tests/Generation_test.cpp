@@ -177,13 +177,14 @@ TEST(GenerationRun, AMissingOrShortRenegadeDatIsRefused) {
   fs::remove(folder / "RENEGADE.DAT");
   RunResult run = RunIn(folder.Path(), RankoraBinary(), {});
   EXPECT_EQ(run.ExitCode, 1);
-  EXPECT_EQ(run.Out.rfind("Oops... trouble finding your RENEGADE.DAT !!\n\n", 0), 0u) << run.Out;
-  EXPECT_NE(run.Out.find("RENEGADE.DAT"), std::string::npos);
+  EXPECT_EQ(Refusal(run).rfind("Oops... trouble finding your RENEGADE.DAT !!\nRENEGADE.DAT ", 0),
+            0u)
+      << run.Err;
 
   WriteAll(folder / "RENEGADE.DAT", RenegadeFile("DATA\\", "MISC\\").substr(0, 81));
   run = RunIn(folder.Path(), RankoraBinary(), {});
   EXPECT_EQ(run.ExitCode, 1);
-  EXPECT_NE(run.Out.find("RENEGADE.DAT"), std::string::npos) << run.Out;
+  EXPECT_NE(Refusal(run).find("RENEGADE.DAT"), std::string::npos) << run.Err;
   EXPECT_EQ(ReadAll(folder / "MISC" / "POSTERS.MSG"), "old");
 
   // 82 bytes hold both folders: enough.
@@ -199,7 +200,7 @@ TEST(GenerationRun, AMissingUsersDatIsRefusedAndNoBulletinIsTouched) {
   fs::remove(folder / "DATA" / "USERS.DAT");
   const RunResult run = RunIn(folder.Path(), RankoraBinary(), {});
   EXPECT_EQ(run.ExitCode, 1);
-  EXPECT_NE(run.Out.find("USERS.DAT"), std::string::npos) << run.Out;
+  EXPECT_NE(Refusal(run).find("USERS.DAT"), std::string::npos) << run.Err;
   EXPECT_EQ(ReadAll(folder / "MISC" / "POSTERS.MSG"), "old");
 }
 
@@ -213,10 +214,10 @@ TEST(GenerationRun, AUsersDatOfFewerThanTwoRecordsIsRefusedAndNoBulletinIsTouche
     WriteAll(folder / "DATA" / "USERS.DAT", two.substr(0, size));
     const RunResult run = RunIn(folder.Path(), RankoraBinary(), {});
     EXPECT_EQ(run.ExitCode, 1);
-    EXPECT_EQ(run.Out, "DATA\\USERS.DAT (host path DATA/USERS.DAT) is too short: it holds " +
-                           std::to_string(size) +
-                           " bytes, less than the two records of 1567 bytes that every board "
-                           "keeps.\n\n");
+    EXPECT_EQ(Refusal(run), "DATA\\USERS.DAT (host path DATA/USERS.DAT) is too short: it holds " +
+                                std::to_string(size) +
+                                " bytes, less than the two records of 1567 bytes that every "
+                                "board keeps.\n");
     EXPECT_EQ(ReadAll(folder / "MISC" / "POSTERS.MSG"), "old");
   }
 }

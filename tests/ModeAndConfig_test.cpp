@@ -15,7 +15,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char* RefusalText = "Option NOT recognized - Type 'RANKORA /C' to configure.\n\n";
+constexpr const char* RefusalText = "Option NOT recognized - Type 'RANKORA /C' to configure.\n";
 // The version comes from the build's project version.
 constexpr const char* VersionLine = "rankora " RANKORA_VERSION "\n";
 
@@ -69,9 +69,8 @@ TEST(FirstRun, AGenerationRunFromAPipeIsRefusedAndWritesNothing) {
     TempFolder folder;
     const RunResult run = RunIn(folder.Path(), RankoraBinary(), args, "q");
     EXPECT_EQ(run.ExitCode, 1);
-    EXPECT_EQ(run.Out, "RANKORA.CFG not found in " + fs::canonical(folder.Path()).string() +
-                           ": run 'rankora /C' in the board's settings folder first\n\n");
-    EXPECT_EQ(run.Err, "");
+    EXPECT_EQ(Refusal(run), "RANKORA.CFG not found in " + fs::canonical(folder.Path()).string() +
+                                ": run 'rankora /C' in the board's settings folder first\n");
     EXPECT_TRUE(fs::is_empty(folder.Path()));
   }
 }
@@ -108,7 +107,7 @@ TEST(ModeTable, EachModeRunsWhatItsRowSays) {
         break;
       case Refused:
         EXPECT_EQ(run.ExitCode, 1);
-        EXPECT_EQ(run.Out, RefusalText);
+        EXPECT_EQ(Refusal(run), RefusalText);
         EXPECT_FALSE(fs::exists(folder / "MISC" / "TOP.MSG"));
         break;
       case Check:
@@ -161,6 +160,71 @@ TEST(InformationOptions, AnsweredWithoutLookingAtTheSettings) {
       EXPECT_EQ(run.Err, "");
       EXPECT_EQ(Contents(folder.Path()), before);
     }
+  }
+}
+
+// "rankora > /dev/null" in a nightly event still tells cron why it did nothing: every refusal
+// goes to standard error after the dated first line of the account, and standard output gets
+// nothing. (A lock held past 30 seconds: RunLock.ARunGivesUpAfter30SecondsAndNamesTheHolder.)
+TEST(Refusals, WithOutputRedirectedGoToStandardErrorAfterTheDatedLine) {
+  const struct {
+    const char* Case;
+    void (*Damage)(const fs::path& folder);
+    std::vector<std::string> Args;
+    std::string Says;
+  } cases[] = {
+      {"no RANKORA.CFG", [](const fs::path& folder) { fs::remove(folder / "RANKORA.CFG"); }, {},
+       "RANKORA.CFG not found in "},
+      {"RANKORA.CFG damaged",
+       [](const fs::path& folder) { WriteAll(folder / "RANKORA.CFG", "short"); }, {},
+       "RANKORA.CFG is damaged (5 of 487 bytes)"},
+      {"RENEGADE.DAT missing", [](const fs::path& folder) { fs::remove(folder / "RENEGADE.DAT"); },
+       {}, "Oops... trouble finding your RENEGADE.DAT !!\nRENEGADE.DAT (host path RENEGADE.DAT)"},
+      {"USERS.DAT missing",
+       [](const fs::path& folder) { fs::remove(folder / "DATA" / "USERS.DAT"); }, {},
+       "DATA\\USERS.DAT (host path DATA/USERS.DAT)"},
+      {"USERS.DAT short",
+       [](const fs::path& folder) { WriteAll(folder / "DATA" / "USERS.DAT", "x"); }, {},
+       "DATA\\USERS.DAT (host path DATA/USERS.DAT) is too short"},
+      {"unknown option", [](const fs::path&) {}, {"/X"}, RefusalText},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Case);
+    TempFolder folder;
+    WriteWorkingBoard(folder.Path());
+    c.Damage(folder.Path());
+    const RunResult run = RunIn(folder.Path(), RankoraBinary(), c.Args);
+    EXPECT_EQ(run.ExitCode, 1);
+    EXPECT_EQ(Refusal(run).rfind(c.Says, 0), 0u) << run.Err;
+    EXPECT_NE(run.Err.find(", settings in " + fs::canonical(folder.Path()).string() + "\n"),
+              std::string::npos)
+        << run.Err;
+    EXPECT_FALSE(fs::exists(folder / "MISC" / "TOP.MSG"));
+  }
+}
+
+// Standard output into a full disk (/dev/full): the lost text is said on standard error, and the
+// exit code says it too. A generation run has written its bulletins by then: only its account is
+// lost.
+TEST(StandardOutput, AWriteThatFailsIsReportedOnStandardError) {
+  const struct {
+    std::vector<std::string> Args;
+    int ExitCode;
+    std::string Error;
+  } cases[] = {
+      {{"--version"}, 1, "Standard output failed (No space left on device): the output is lost.\n"},
+      {{"--help"}, 1, "Standard output failed (No space left on device): the output is lost.\n"},
+      {{}, 2,
+       "Standard output failed (No space left on device): the account could not be written.\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Args.empty() ? "generation" : c.Args[0]);
+    TempFolder folder;
+    WriteWorkingBoard(folder.Path());
+    const RunResult run = RunWithOutputTo(folder.Path(), RankoraBinary(), c.Args, "/dev/full");
+    EXPECT_EQ(run.ExitCode, c.ExitCode);
+    EXPECT_EQ(run.Err, c.Error);
+    EXPECT_EQ(fs::exists(folder / "MISC" / "TOP.MSG"), c.Args.empty());
   }
 }
 
@@ -226,7 +290,7 @@ TEST(ExistingConfig, AFolderNamedLikeTheFileIsRefusedAndLeftAlone) {
   fs::create_directory(folder / "RANKORA.CFG");
   const RunResult run = RunIn(folder.Path(), RankoraBinary(), {});
   EXPECT_EQ(run.ExitCode, 1);
-  EXPECT_NE(run.Out.find("RANKORA.CFG"), std::string::npos) << run.Out;
+  EXPECT_NE(Refusal(run).find("RANKORA.CFG"), std::string::npos) << run.Err;
   EXPECT_TRUE(fs::is_directory(folder / "RANKORA.CFG"));
   EXPECT_TRUE(fs::is_empty(folder / "RANKORA.CFG"));
 }
@@ -243,7 +307,7 @@ TEST(ExistingConfig, UnreadableIsRefusedAndLeftAlone) {
       RunIn(folder.Path(), "/usr/bin/setpriv",
             {"--reuid=65534", "--regid=65534", "--clear-groups", RankoraBinary()});
   EXPECT_EQ(run.ExitCode, 1) << run.Out << run.Err;
-  EXPECT_NE(run.Out.find("RANKORA.CFG"), std::string::npos) << run.Out;
+  EXPECT_NE(Refusal(run).find("RANKORA.CFG"), std::string::npos) << run.Err;
   chmod((folder / "RANKORA.CFG").c_str(), 0600);
   EXPECT_EQ(ReadAll(folder / "RANKORA.CFG"), before);
 }
@@ -254,7 +318,7 @@ TEST(ExistingConfig, ShorterThanARecordIsDamagedAndLeftAlone) {
   WriteAll(folder / "RANKORA.CFG", shortFile);
   const RunResult run = RunIn(folder.Path(), RankoraBinary(), {"/C"});
   EXPECT_EQ(run.ExitCode, 1);
-  EXPECT_NE(run.Out.find("RANKORA.CFG"), std::string::npos) << run.Out;
+  EXPECT_NE(Refusal(run).find("RANKORA.CFG"), std::string::npos) << run.Err;
   EXPECT_EQ(ReadAll(folder / "RANKORA.CFG"), shortFile);
 }
 

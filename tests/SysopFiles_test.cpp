@@ -147,7 +147,7 @@ TEST(KeptFiles, ARankoraCfgLinkThatLeadsNowhereCannotBeRead) {
       fs::create_symlink(c.Target, folder / "RANKORA.CFG");
       const RunResult run = RunIn(folder.Path(), RankoraBinary(), args, "q");
       EXPECT_EQ(run.ExitCode, 1);
-      EXPECT_EQ(run.Out, "Cannot read RANKORA.CFG: " + c.Reason + ".\n\n");
+      EXPECT_EQ(Refusal(run), "Cannot read RANKORA.CFG: " + c.Reason + ".\n");
       EXPECT_EQ(fs::read_symlink(folder / "RANKORA.CFG"), c.Target);
       EXPECT_FALSE(fs::exists(folder / "MISC" / "POSTERS.MSG"));
     }
@@ -195,8 +195,9 @@ TEST(RunLock, ARunGivesUpAfterItsPatienceAndNamesTheHolder) {
   EXPECT_EQ(run.ExitCode, 1);
   EXPECT_GE(waited, 2.0);
   const std::string named = "RANKORA.CFG is locked by process " + std::to_string(holder.Pid) + " (";
-  EXPECT_EQ(run.Out.rfind(named, 0), 0u) << run.Out;
-  EXPECT_NE(run.Out.find("; gave up after 2 seconds.\n\n"), std::string::npos) << run.Out;
+  const std::string refusal = Refusal(run);
+  EXPECT_EQ(refusal.rfind(named, 0), 0u) << run.Err;
+  EXPECT_NE(refusal.find("; gave up after 2 seconds.\n"), std::string::npos) << run.Err;
   EXPECT_EQ(ReadAll(folder / "MISC" / "POSTERS.MSG"), "old");
 }
 

@@ -264,6 +264,43 @@ TEST(Terminal, AFirstRunOpensTheEditorWithTheDefaults) {
   EXPECT_EQ(tmux.ExitCode(), 0);
 }
 
+// Keys at a terminal, the screen into a file: the editor would run unseen into the log. It is
+// refused before anything is written, first run or not, and the refusal reaches the terminal
+// through standard error.
+TEST(Terminal, TheEditorWithItsOutputRedirectedIsRefusedBeforeAnythingIsWritten) {
+  if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
+  const struct {
+    const char* Case;
+    bool HasSettings;
+    std::string Parameter;
+    std::string Says;
+  } cases[] = {
+      {"first run", false, "", "RANKORA.CFG not found in "},
+      {"first run, /C", false, " /C", "RANKORA.CFG not found in "},
+      {"editor", true, " /C",
+       "The editor needs a terminal for its screen: run 'rankora /C' at a terminal."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Case);
+    TempFolder folder;
+    const std::string settings = ConfigFileBytes(FixtureConfig());
+    if (c.HasSettings) WriteAll(folder / "RANKORA.CFG", settings);
+    Tmux tmux(folder.Path(), Quote(RankoraBinary()) + c.Parameter + " > rankora.log");
+    EXPECT_EQ(tmux.ExitCode(), 1);
+    // Lines the terminal wrapped are joined again.
+    const auto says = [&](const std::string& text) {
+      return TextOf(tmux.JoinedLines()).find(text) != std::string::npos;
+    };
+    EXPECT_TRUE(WaitUntil([&] { return says(c.Says); })) << TextOf(tmux.JoinedLines());
+    EXPECT_TRUE(says("rankora /C' at a terminal"));
+    EXPECT_EQ(ReadAll(folder / "rankora.log"), "");
+    EXPECT_EQ(fs::exists(folder / "RANKORA.CFG"), c.HasSettings);
+    if (c.HasSettings) {
+      EXPECT_EQ(ReadAll(folder / "RANKORA.CFG"), settings);
+    }
+  }
+}
+
 TEST(Terminal, ARefusalAppearsAtTheCursorWithoutClearing) {
   if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
   TempFolder folder;

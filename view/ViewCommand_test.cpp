@@ -127,6 +127,19 @@ TEST(ViewCommand, VersionAndHelpAnswerAloneAndTouchNothing) {
   EXPECT_EQ(FolderNames(folder.Path()), std::vector<std::string>{});
 }
 
+// A page that never reached its file must not look done: exit code 1 and the reason.
+TEST(ViewCommand, TextThatCannotBeWrittenIsReported) {
+  SampleBoardFolder board;
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"--text", "BACK1.BIN"}, {"BACK1.BIN"}, {"--version"}}) {
+    SCOPED_TRACE(args[0]);
+    const RunResult result = RunWithOutputTo(board.Folder.Path(), ViewBinary(), args, "/dev/full");
+    EXPECT_EQ(result.ExitCode, 1);
+    EXPECT_EQ(result.Err,
+              "rankora-view: standard output could not be written (No space left on device)\n");
+  }
+}
+
 TEST(ViewCommand, AFourThousandByteScreenIsShown) {
   SampleBoardFolder board;
   const RunResult result = RunIn(board.Folder.Path(), ViewBinary(), {"--text", "BACK1.BIN"});
