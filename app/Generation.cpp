@@ -22,6 +22,7 @@
 #include "gen/DisplayFiles.h"
 #include "gen/ParallelTopLists.h"
 #include "platform/AsciiCase.h"
+#include "screen/Cp437.h"
 
 namespace {
 
@@ -348,8 +349,10 @@ void ShowCompletion(RunContext& run, const RunReport& report) {
   const auto showLine = [&](int row, std::string_view text, bool warning) {
     con.GotoCell(1, row);
     con.TextAttribute = warning ? WarningListAttribute : FailureListAttribute;
-    // At most 79 cells, so that a line never wraps or scrolls the start-up screen away.
-    con.WriteText(text.substr(0, ScreenColumns - 1));
+    // At most 79 cells, so that a line never wraps or scrolls the start-up screen away. The
+    // line is host text (it may name host paths); the cells are code page 437.
+    const std::string cells = Utf8TextToCp437(text);
+    con.WriteText(std::string_view(cells).substr(0, ScreenColumns - 1));
   };
   for (int i = 0; i < shown; ++i) {
     const RunReport::Line& line = report.Lines[static_cast<std::size_t>(i)];

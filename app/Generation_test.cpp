@@ -243,7 +243,7 @@ TEST_F(GenerationScreen, FailuresAndWarningsAreListedInTheOrderMetEachInItsColou
   ASSERT_EQ(Run(), ExitRunFailed);
   const std::vector<std::pair<std::string, int>> lines = ListedLines(Con.Screen());
   ASSERT_EQ(lines.size(), 2u);
-  EXPECT_EQ(lines[0].first.rfind("Bulletin 1 not written: GONE.BIN", 0), 0u) << lines[0].first;
+  EXPECT_EQ(lines[0].first.rfind("Bulletin 1 not written: \"GONE.BIN\"", 0), 0u) << lines[0].first;
   EXPECT_EQ(lines[0].second, LightRed);
   EXPECT_EQ(lines[1].first,
             "Bulletin 2 warning: sub-bulletin B starts below row 25 and is left out");
@@ -320,13 +320,13 @@ TEST_F(GenerationScreen, RenegadeDatRefusalsPickTheirWordingFromWhatWentWrong) {
        oops + "No RENEGADE.DAT path is set: run 'RANKORA /C' and enter it in the global "
               "setup.\r\n"},
       {"missing", [](MemoryFileSystem& files, ConfigRecord&) { files.Remove("RENEGADE.DAT"); },
-       oops + "RENEGADE.DAT (host path RENEGADE.DAT): not found\r\n"},
+       oops + "\"RENEGADE.DAT\" (host path \"RENEGADE.DAT\"): not found\r\n"},
       {"unreadable",
        [](MemoryFileSystem& files, ConfigRecord&) { files.SetUnreadable("RENEGADE.DAT", true); },
        oops + "Cannot read RENEGADE.DAT: no permission to read it.\r\n"},
       {"short",
        [](MemoryFileSystem& files, ConfigRecord&) { files.AddFile("RENEGADE.DAT", "DATA"); },
-       "RENEGADE.DAT (host path RENEGADE.DAT) is too short: it holds 4 bytes, and the two folder "
+       "\"RENEGADE.DAT\" (host path \"RENEGADE.DAT\") is too short: it holds 4 bytes, and the two folder "
        "names take 82.\n\r\n"},
       {"read fails",
        [](MemoryFileSystem& files, ConfigRecord&) {

@@ -20,9 +20,12 @@ int Refuse(RunContext& run, std::string_view message, std::string_view detail) {
     backend.WritePlainError(lines);
     return ExitRefused;
   }
-  con.WriteText(message);
+  con.WriteHostText(message);
   con.WriteText("\n");
   con.WriteLine();
-  if (!detail.empty()) con.WriteLine(detail);
+  if (!detail.empty()) {
+    con.WriteHostText(detail);
+    con.WriteLine();
+  }
   return ExitRefused;
 }

@@ -2,6 +2,7 @@
 
 #include "gen/BulletinFile.h"
 #include "gen/PageFit.h"
+#include "platform/HostText.h"
 
 std::string BulletinLabel(int b) { return "Bulletin " + std::to_string(b); }
 
@@ -46,10 +47,10 @@ void AddFolderWarnings(const RenegadeDatRecord& bbs, const ConfigRecord& config,
   if (folder.empty()) return;
   const char last = folder.back();
   if (last == '\\' || last == '/' || last == ':') return;
-  lines.push_back(
-      BulletinWarning(b, "the file name made is " + BulletinFileDosName(bbs, config, b)));
-  lines.push_back("  end the bulletin folder in RENEGADE.DAT with \\: " + std::string(folder) +
-                  "\\");
+  lines.push_back(BulletinWarning(
+      b, "the file name made is " + Quoted(DosText(BulletinFileDosName(bbs, config, b)))));
+  lines.push_back("  end the bulletin folder in RENEGADE.DAT with \\: " +
+                  Quoted(DosText(folder) + "\\"));
 }
 
 std::string SharedFileWarning(int b, int earlier, std::string_view hostPath) {

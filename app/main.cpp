@@ -40,8 +40,6 @@ int main(int argc, char** argv) {
   con.Flush();
   backend->Finish();
   if (!run.ClosingText.empty()) backend->WritePlain(run.ClosingText);
-  if (!run.FinalMessage.empty()) {
-    std::fprintf(stderr, "%s\n", run.FinalMessage.c_str());
-  }
+  if (!run.FinalMessage.empty()) backend->WritePlainError(run.FinalMessage + "\n");
   return exitCode;
 }

@@ -6,6 +6,8 @@
 #include <string>
 
 #include "console/ControlBytes.h"
+#include "platform/HostText.h"
+#include "screen/Cp437.h"
 
 namespace {
 
@@ -96,8 +98,14 @@ void Console::PutByte(std::uint8_t ch) {
 
 void Console::WriteText(std::string_view text) {
   if (text.empty()) return;
-  if (!FullScreen_) Backend_.WritePlain(text);
+  if (!FullScreen_) Backend_.WritePlain(DosText(text));
   for (char c : text) PutByte(static_cast<std::uint8_t>(c));
+}
+
+void Console::WriteHostText(std::string_view text) {
+  if (text.empty()) return;
+  if (!FullScreen_) Backend_.WritePlain(text);
+  for (char c : Utf8TextToCp437(text)) PutByte(static_cast<std::uint8_t>(c));
 }
 
 void Console::WriteLine(std::string_view text) {

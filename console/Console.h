@@ -26,8 +26,12 @@ class Console {
   void ClearScreen();
   /// Moves the cursor; a position off the 80x25 screen leaves it where it is.
   void GotoCell(int column, int row);
-  /// Draws each byte at the cursor; CR, LF, BEL and BS act; scrolls below row 25.
+  /// Draws each byte (code page 437) at the cursor; CR, LF, BEL and BS act; scrolls below row
+  /// 25. Before the console goes full-screen the text also goes out as plain text.
   void WriteText(std::string_view text);
+  /// WriteText of a message in the host's own text (one that may name host paths): as plain
+  /// text it goes out as it is; the cells get its code page 437 form ('?' for what it lacks).
+  void WriteHostText(std::string_view text);
   /// WriteText, then CR LF.
   void WriteLine(std::string_view text = {});
   /// One key, no echo: a byte 0..255 or KeyNoCharacter. Throws InputEnded at end of input.

@@ -20,8 +20,10 @@ class ConsoleBackend {
 
   /// The attribute the display starts with (7, light grey on black, when it cannot tell).
   virtual std::uint8_t StartAttribute() = 0;
-  /// Text written before any full-screen operation: shown at the terminal's own cursor as plain
-  /// lines, nothing cleared. Bytes are code page 437; CR, LF, BEL, BS keep their meaning.
+  /// Text written before any full-screen operation, and the plain account: shown at the
+  /// terminal's own cursor as plain lines, nothing cleared. It is the host's own text (UTF-8,
+  /// host paths as the host gives them: platform/HostText.h), not code page 437; CR, LF, BEL, BS
+  /// keep their meaning.
   virtual void WritePlain(std::string_view bytes) = 0;
   /// Shows the whole model. Called before every wait for a key and when the program ends,
   /// once the console has gone full-screen. The back end keeps it, so that it can draw the

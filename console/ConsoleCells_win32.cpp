@@ -4,6 +4,7 @@
 
 #include "console/ConsoleBackend.h"
 #include "console/ControlBytes.h"
+#include "platform/Utf16.h"
 #include "screen/Cp437.h"
 
 namespace {
@@ -73,23 +74,31 @@ std::vector<CHAR_INFO> CellsOf(const ScreenPage& screen, const CellRect& rect) {
   return cells;
 }
 
-std::wstring ConsoleText(std::string_view cp437) {
-  std::wstring text;
-  for (char c : cp437) {
+std::wstring ConsoleText(std::string_view text) {
+  std::string shown;
+  for (char c : text) {
     const auto byte = static_cast<std::uint8_t>(c);
-    text.push_back(static_cast<wchar_t>(IsActedOn(byte) ? byte : Cp437ToCodePoint(byte)));
+    const bool control = byte < 0x20 || byte == 0x7F;
+    if (control && !IsActedOn(byte)) {
+      shown += Cp437ToUtf8(byte);
+    } else {
+      shown += c;
+    }
   }
-  return text;
+  const std::u16string wide = Utf8ToUtf16(shown);
+  return std::wstring(wide.begin(), wide.end());
 }
 
-std::string RedirectedText(std::string_view cp437) {
+std::string RedirectedText(std::string_view text) {
   std::string out;
-  for (char c : cp437) {
+  for (char c : text) {
     const auto byte = static_cast<std::uint8_t>(c);
     if (byte == ControlByte::Lf) {
       out += "\r\n";
-    } else if (!IsActedOn(byte)) {
-      out += Cp437ToUtf8(byte);
+    } else if (byte < 0x20 || byte == 0x7F) {
+      if (!IsActedOn(byte)) out += Cp437ToUtf8(byte);
+    } else {
+      out += c;
     }
   }
   return out;

@@ -35,10 +35,10 @@ std::optional<CellRect> ChangedCells(const ScreenPage* shown, const ScreenPage& 
 /// attribute as the console's attribute.
 std::vector<CHAR_INFO> CellsOf(const ScreenPage& screen, const CellRect& rect);
 
-/// Plain output for the console: CR, LF, BEL and BS as themselves (the console acts on them),
-/// every other byte as its glyph.
-std::wstring ConsoleText(std::string_view cp437);
+/// Plain output (host text, UTF-8) for the console as UTF-16: CR, LF, BEL and BS as themselves
+/// (the console acts on them), every other control byte as its glyph.
+std::wstring ConsoleText(std::string_view text);
 
-/// Plain output for a file or a pipe: the bytes as UTF-8, as on POSIX, with CR LF line ends; CR,
-/// BEL and BS, which only a terminal acts on, left out.
-std::string RedirectedText(std::string_view cp437);
+/// Plain output for a file or a pipe: the UTF-8 as it is, as on POSIX, with CR LF line ends; CR,
+/// BEL and BS, which only a terminal acts on, left out; other control bytes as their glyphs.
+std::string RedirectedText(std::string_view text);

@@ -16,6 +16,7 @@
 #include <string>
 
 #include "console/KeyDecoder.h"
+#include "screen/Cp437.h"
 #include "screen/TerminalCharset.h"
 #include "console/TerminalScreen.h"
 #include "console/TerminalSignals_posix.h"
@@ -247,9 +248,12 @@ void PosixTerminalBackend::Retake() {
   }
 }
 
-/// Plain text for a terminal, a file or a pipe: code page 437 in the terminal's charset; CR, BEL
-/// and BS only for a terminal, which acts on them.
-std::string PosixTerminalBackend::PlainText(std::string_view bytes, bool toTerminal) const {
+/// Plain text for a terminal, a file or a pipe. It is host text (host paths among it), so what
+/// is not ASCII goes out as it is, or for a code page 437 terminal as those bytes. CR, BEL and BS
+/// only for a terminal, which acts on them; any other control byte as its glyph.
+std::string PosixTerminalBackend::PlainText(std::string_view text, bool toTerminal) const {
+  const std::string bytes =
+      Charset_ == TerminalCharset::Cp437 ? Utf8TextToCp437(text) : std::string(text);
   std::string out;
   for (char c : bytes) {
     const auto byte = static_cast<std::uint8_t>(c);
@@ -258,8 +262,10 @@ std::string PosixTerminalBackend::PlainText(std::string_view bytes, bool toTermi
     } else if (byte == '\r' || byte == '\a' || byte == '\b') {
       // The terminal acts on these; text for a file or a pipe has no use for them.
       if (toTerminal) out += c;
-    } else {
+    } else if (byte < 0x20 || byte == 0x7F) {
       AppendGlyph(out, byte, Charset_);
+    } else {
+      out += c;
     }
   }
   return out;

@@ -1,6 +1,7 @@
 #include "data/BoardSummary.h"
 
 #include "data/UsersDat.h"
+#include "platform/HostText.h"
 
 namespace {
 
@@ -16,11 +17,12 @@ std::string BoardSummary(const RenegadeDatRecord& bbs, std::int64_t userFileSize
   line += facts.Name;
   line += " (RENEGADE.DAT " + Counted(bbs.FileSize, "byte", "bytes");
   if (!facts.VersionPrefix.empty()) {
-    line += ", version ";
+    std::string version;
     for (const char c : bbs.Version.View()) {
       const auto byte = static_cast<unsigned char>(c);
-      line += byte < 0x20 || byte == 0x7F ? '?' : c;
+      version += byte < 0x20 || byte == 0x7F ? '?' : c;
     }
+    line += ", version " + DosText(version);
   }
   const std::size_t recordSize = facts.Users.RecordSize;
   line += "; USERS.DAT " + std::to_string(recordSize) + "-byte records, ";

@@ -5,6 +5,8 @@
 #include <memory>
 #include <span>
 
+#include "platform/HostText.h"
+
 namespace {
 
 /// The version text that a record of that generation keeps; empty when the generation keeps
@@ -49,7 +51,7 @@ LoadResult ReadRenegadeDat(FileSystem& files, std::string_view renegadePath, Ren
   if (bytes.size() < RenegadeDatUsedBytes) {
     return LoadResult::Failed(
         LoadStatus::Damaged,
-        std::string(renegadePath) + " (host path " + hostPath + ") is too short: it holds " +
+        DosNameOnHost(renegadePath, hostPath) + " is too short: it holds " +
             std::to_string(bytes.size()) + " bytes, and the two folder names take " +
             std::to_string(RenegadeDatUsedBytes) + ".");
   }

@@ -38,7 +38,7 @@ TEST(RenegadeDatTest, ReadsTheTwoFoldersFromTheFirstBytes) {
       EXPECT_EQ(bbs.BulletinDir.View(), std::string(40, 'D'));
     } else {
       EXPECT_EQ(message,
-                "C:\\RG\\RENEGADE.DAT (host path C:/RG/RENEGADE.DAT) is too short: it "
+                "\"C:\\RG\\RENEGADE.DAT\" (host path \"C:/RG/RENEGADE.DAT\") is too short: it "
                 "holds " +
                     std::to_string(c.Size) + " bytes, and the two folder names take 82.");
       EXPECT_EQ(bbs.UserFileDir.View(), "KEEP");
@@ -60,7 +60,7 @@ TEST(RenegadeDatTest, MissingOrUnreadableFilesAreNamed) {
   };
   const Case cases[] = {
       {"C:\\RG\\RENEGADE.DAT", LoadStatus::NotFound,
-       "C:\\RG\\RENEGADE.DAT (host path C:/RG/RENEGADE.DAT): not found"},
+       "\"C:\\RG\\RENEGADE.DAT\" (host path \"C:/RG/RENEGADE.DAT\"): not found"},
       {"C:\\RG\\LOCKED.DAT", LoadStatus::Unreadable,
        "Cannot read C:/RG/LOCKED.DAT: no permission to read it."},
       {"C:\\RG\\CUT.DAT", LoadStatus::Damaged, "Cannot read C:/RG/CUT.DAT: a read failed."},

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/HostText.h"
+
 namespace {
 
 std::uint16_t Uint16At(const std::uint8_t* bytes) {
@@ -69,7 +71,7 @@ namespace {
 LoadResult TooShort(const std::string& dosName, const std::string& hostPath, std::uint64_t bytes,
                     std::size_t recordSize) {
   return LoadResult::Failed(LoadStatus::Damaged,
-                            dosName + " (host path " + hostPath + ") is too short: it holds " +
+                            DosNameOnHost(dosName, hostPath) + " is too short: it holds " +
                                 std::to_string(bytes) + " bytes, less than the two records of " +
                                 std::to_string(recordSize) + " bytes that every board keeps.");
 }

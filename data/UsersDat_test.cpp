@@ -162,8 +162,8 @@ TEST(UserFileTest, TheFolderIsAPlainPrefix) {
                 files.Bytes(c.HostPath).substr(0, sizeof buffer));
     } else {
       EXPECT_EQ(message,
-                "C:\\NONE\\USERS.DAT (host path C:/NONE/USERS.DAT): folder C:/NONE not "
-                "found");
+                "\"C:\\NONE\\USERS.DAT\" (host path \"C:/NONE/USERS.DAT\"): folder \"C:/NONE\" "
+                "not found");
     }
   }
 }
@@ -186,7 +186,8 @@ TEST(UserFileTest, FewerThanTwoWholeRecordsAreDamaged) {
     }
     EXPECT_EQ(open.Status, LoadStatus::Damaged);
     EXPECT_EQ(file, nullptr);
-    EXPECT_EQ(open.Message, "DATA\\USERS.DAT (host path DATA/USERS.DAT) is too short: it holds " +
+    EXPECT_EQ(open.Message,
+              "\"DATA\\USERS.DAT\" (host path \"DATA/USERS.DAT\") is too short: it holds " +
                                 std::to_string(size) +
                                 " bytes, less than the two records of 1567 bytes that every "
                                 "board keeps.");
@@ -368,7 +369,7 @@ TEST(UserLayoutTest, FewerThanTwoWholeRecordsOfTheBoardsGenerationAreDamaged) {
         continue;
       }
       EXPECT_EQ(open.Status, LoadStatus::Damaged);
-      EXPECT_EQ(open.Message, "USERS.DAT (host path USERS.DAT) is too short: it holds " +
+      EXPECT_EQ(open.Message, "\"USERS.DAT\" (host path \"USERS.DAT\") is too short: it holds " +
                                   std::to_string(size) + " bytes, less than the two records of " +
                                   std::to_string(g.RecordSize) + " bytes that every board keeps.");
     }

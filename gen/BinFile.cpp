@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <string>
 
+#include "platform/HostText.h"
+
 bool UsesBinFile(const ConfigRecord& config, int b) {
   return config.Background[static_cast<std::size_t>(b - 1)] == BinFile;
 }
@@ -22,8 +24,8 @@ LoadResult LoadBackground(FileSystem& files, const ConfigRecord& config, int b, 
   }
   if (bytes.size() < ScreenBytes) {
     return LoadResult::Failed(LoadStatus::Damaged,
-                              "Background screen " + dosName + " (host path " + hostPath +
-                                  ") holds " + std::to_string(bytes.size()) +
+                              "Background screen " + DosNameOnHost(dosName, hostPath) +
+                                  " holds " + std::to_string(bytes.size()) +
                                   " bytes; a screen needs " + std::to_string(ScreenBytes) + ".");
   }
   std::copy_n(bytes.begin(), ScreenBytes, page.Bytes.begin());

@@ -10,7 +10,22 @@ bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 
 }  // namespace
 
+std::string WithoutTrailingBlanks(std::string_view dosName) {
+  std::string name;
+  name.reserve(dosName.size());
+  for (const char c : dosName) {
+    if (IsSeparator(c)) {
+      while (!name.empty() && name.back() == ' ') name.pop_back();
+    }
+    name += c;
+  }
+  while (!name.empty() && name.back() == ' ') name.pop_back();
+  return name;
+}
+
 DosPath SplitDosPath(std::string_view dosName) {
+  const std::string trimmed = WithoutTrailingBlanks(dosName);
+  dosName = trimmed;
   DosPath path;
   if (dosName.size() >= 2 && IsLetter(dosName[0]) && dosName[1] == ':') {
     path.Drive = std::string(dosName.substr(0, 2));

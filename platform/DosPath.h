@@ -18,7 +18,12 @@ struct DosPath {
   friend bool operator==(const DosPath&, const DosPath&) = default;
 };
 
-/// A drive is a letter and a colon at the very start of the name.
+/// DOS ignores the blanks at the end of a name: each component loses them, so "C:\BBS \X.DAT "
+/// is "C:\BBS\X.DAT", and a path typed with a blank too many is found as DOS finds it.
+std::string WithoutTrailingBlanks(std::string_view dosName);
+
+/// A drive is a letter and a colon at the very start of the name. Components lose their
+/// trailing blanks (WithoutTrailingBlanks).
 DosPath SplitDosPath(std::string_view dosName);
 
 /// Folder joined with one more component; "" is the current folder, "/" the root.

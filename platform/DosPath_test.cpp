@@ -22,6 +22,9 @@ TEST(DosPathTest, SplitsDriveRootAndComponents) {
       {"..\\BBS\\X.MSG", {"", false, {"..", "BBS", "X.MSG"}}},
       // Only a letter makes a drive.
       {"1:\\X", {"", false, {"1:", "X"}}},
+      // DOS drops the blanks at the end of each name; blanks inside or in front stay.
+      {"C:\\BBS \\RENEGADE.DAT  ", {"C:", true, {"BBS", "RENEGADE.DAT"}}},
+      {"MY BBS\\   \\ X.MSG", {"", false, {"MY BBS", " X.MSG"}}},
       {"", {"", false, {}}},
   };
   for (const SplitCase& c : cases) {

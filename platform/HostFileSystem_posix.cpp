@@ -49,7 +49,7 @@ bool FollowLinks(std::string path, std::string& target) {
 }
 
 /// Why a name that is a symbolic link cannot be opened; empty when it is no such link.
-std::string BrokenLinkReason(const std::string& path) {
+std::string WhyLinkLeadsNowhere(const std::string& path) {
   struct stat st {};
   if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return {};
   std::string target;
@@ -112,6 +112,9 @@ class HostFolders final : public DirectoryView {
     return NamesInFolder(hostFolder);
   }
   std::string CurrentFolder() override { return CurrentFolder_; }
+  std::string BrokenLinkReason(const std::string& hostPath) override {
+    return WhyLinkLeadsNowhere(hostPath);
+  }
 
  private:
   const std::string& CurrentFolder_;
@@ -279,7 +282,7 @@ std::unique_ptr<InputFile> HostFileSystem::OpenRead(const std::string& hostPath,
   struct stat st {};
   if (::stat(hostPath.c_str(), &st) != 0) {
     const int error = errno;
-    const std::string broken = BrokenLinkReason(hostPath);
+    const std::string broken = WhyLinkLeadsNowhere(hostPath);
     if (!broken.empty()) return fail(broken);
     return fail(error == ENOENT ? "no such file" : ErrorText(error));
   }

@@ -81,6 +81,8 @@ TEST_F(HostFolder, MapsDosNamesThroughTheDriveLink) {
   Put(Drive + "/Mixed/Exact.MSG", "e");
   Put(Drive + "/Mixed/EXACT.MSG", "E");
   Put(Current + "/rankora.cfg", "c");
+  Put(Drive + "/M\u00dcSC/TOP.MSG", "u");    // MÜSC, as a host names it today (UTF-8)
+  Put(Drive + "/OLD\x9A/TOP.MSG", "o");      // a name copied from DOS with its byte as it was
   const MapCase cases[] = {
       {"C:", "C:\\BBS\\RENEGADE.DAT", "C:/BBS/RENEGADE.DAT"},
       {"C:", "c:\\bbs\\renegade.dat", "C:/BBS/RENEGADE.DAT"},
@@ -91,6 +93,13 @@ TEST_F(HostFolder, MapsDosNamesThroughTheDriveLink) {
       {"C:", "C:\\BBS\\USERS.DAT", nullptr},
       {"C:", "D:\\BBS\\RENEGADE.DAT", nullptr},
       {"C:", "RANKORA.CFG", "rankora.cfg"},
+      // Code page 437 letters of the board against the host's UTF-8; only ASCII letters fold.
+      {"C:", "C:\\M\x9ASC\\TOP.MSG", "C:/M\u00dcSC/TOP.MSG"},
+      {"C:", "c:\\m\x9Asc\\top.msg", "C:/M\u00dcSC/TOP.MSG"},
+      {"C:", "C:\\M\x81SC\\TOP.MSG", nullptr},
+      {"C:", "C:\\OLD\x9A\\TOP.MSG", "C:/OLD\x9A/TOP.MSG"},
+      // Blanks at the end of a name, which DOS ignores.
+      {"C:", "C:\\BBS  \\RENEGADE.DAT ", "C:/BBS/RENEGADE.DAT"},
   };
   for (const MapCase& c : cases) {
     fs::remove(Current + "/C:");
@@ -127,14 +136,32 @@ TEST_F(HostFolder, AbsoluteNamesAndNamesRelativeToTheProcess) {
   EXPECT_EQ(host, "BBS/USERS.DAT");
 }
 
-TEST_F(HostFolder, MissingDriveSaysWhichLinkToMake) {
-  HostFileSystem files(Current);
-  std::string host;
-  std::string message;
-  EXPECT_FALSE(files.ResolveExisting("C:\\BBS\\RENEGADE.DAT", host, message));
-  EXPECT_EQ(message, "C:\\BBS\\RENEGADE.DAT (host path " + Current +
-                         "/C:/BBS/RENEGADE.DAT): drive C: has no link in the current folder; "
-                         "make a link: ln -s /path/to/drive C:");
+// A drive without its link gets the link to make; a link made once that now leads nowhere (a
+// share not mounted) gets where it leads, since another link is not the fix.
+TEST_F(HostFolder, AMissingDriveSaysWhichLinkToMakeAndABrokenOneWhereItLeads) {
+  const struct {
+    const char* Case;
+    std::string LinkTarget;  ///< of C: in the current folder; empty: no such entry
+    std::string Reason;
+  } cases[] = {
+      {"no link", "",
+       "drive C: has no link in the current folder; make a link: ln -s /path/to/drive C:"},
+      {"unmounted", "/nonexistent/share",
+       "drive C: leads nowhere: it is a symbolic link to /nonexistent/share, which does not "
+       "exist"},
+      {"loop", Current + "/C:", "drive C: leads nowhere: it is a symbolic link in a loop of links"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Case);
+    fs::remove(Current + "/C:");
+    if (!c.LinkTarget.empty()) fs::create_directory_symlink(c.LinkTarget, Current + "/C:");
+    HostFileSystem files(Current);
+    std::string host;
+    std::string message;
+    EXPECT_FALSE(files.ResolveExisting("C:\\BBS\\RENEGADE.DAT", host, message));
+    EXPECT_EQ(message, "\"C:\\BBS\\RENEGADE.DAT\" (host path \"" + Current +
+                           "/C:/BBS/RENEGADE.DAT\"): " + c.Reason);
+  }
 }
 
 TEST_F(HostFolder, WriteReplacesAFileThatDiffersOnlyInCase) {
@@ -148,8 +175,8 @@ TEST_F(HostFolder, WriteReplacesAFileThatDiffersOnlyInCase) {
   ASSERT_TRUE(files.ResolveForWrite("C:\\bbs\\BULL2.MSG", host, message)) << message;
   EXPECT_EQ(host, Current + "/C:/BBS/BULL2.MSG");
   EXPECT_FALSE(files.ResolveForWrite("C:\\NOWHERE\\BULL2.MSG", host, message));
-  EXPECT_EQ(message, "C:\\NOWHERE\\BULL2.MSG (host path " + Current +
-                         "/C:/NOWHERE/BULL2.MSG): folder " + Current + "/C:/NOWHERE not found");
+  EXPECT_EQ(message, "\"C:\\NOWHERE\\BULL2.MSG\" (host path \"" + Current +
+                         "/C:/NOWHERE/BULL2.MSG\"): folder \"" + Current + "/C:/NOWHERE\" not found");
 }
 
 TEST_F(HostFolder, ReplaceWritesTheBytesAndKeepsThePermissions) {

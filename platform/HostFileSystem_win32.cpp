@@ -1,7 +1,9 @@
 // The Windows file system. DOS names are Windows paths as they stand; a name is a byte string
-// in the board's code page 437 and goes to the wide API as UTF-16, so "MISC\RÉSUMÉ.MSG" opens the
-// file whose name holds those letters. Names Windows would take as a device or refuse are
-// reported before anything is opened (WindowsNames.h).
+// in the board's code page 437, made host text (UTF-8) where it is joined to the current folder
+// and UTF-16 at each call, so "MISC\RÉSUMÉ.MSG" opens the file whose name holds those letters.
+// Host paths (the current folder, where a link leads) are kept as Windows gives them, whatever
+// their letters (HostText.h). Names Windows would take as a device or refuse are reported before
+// anything is opened (WindowsNames.h).
 #include <windows.h>
 // windows.h makes ReplaceFile a macro for its own ReplaceFileW; here it is the member's name.
 #undef ReplaceFile
@@ -11,7 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/DosPath.h"
 #include "platform/HostFileSystem.h"
+#include "platform/HostText.h"
 #include "platform/WideNames_win32.h"
 #include "platform/WindowsNames.h"
 
@@ -276,14 +280,16 @@ HostFileSystem::HostFileSystem(std::string currentFolder, FileOps* ops)
 
 namespace {
 
-/// A name without a drive or a root is relative to the current folder.
+/// A name without a drive or a root is relative to the current folder. The DOS name becomes host
+/// text here, its trailing blanks dropped as DOS drops them.
 std::string InFolder(const std::string& currentFolder, std::string_view dosName) {
-  const bool absolute = (dosName.size() >= 2 && dosName[1] == ':') ||
-                        (!dosName.empty() && IsSeparator(dosName.front()));
-  if (absolute || currentFolder.empty()) return std::string(dosName);
+  const std::string name = DosText(WithoutTrailingBlanks(dosName));
+  const bool absolute = (name.size() >= 2 && name[1] == ':') ||
+                        (!name.empty() && IsSeparator(name.front()));
+  if (absolute || currentFolder.empty()) return name;
   std::string path = currentFolder;
   if (!IsSeparator(path.back())) path += HostPathSeparator;
-  return path + std::string(dosName);
+  return path + name;
 }
 
 /// True, with the reason in message, for a name Windows would not take as a file's.
@@ -313,14 +319,14 @@ bool HostFileSystem::ResolveExisting(std::string_view dosName, std::string& host
   if (RefusedByWindows(dosName, message)) return false;
   const std::string path = InFolder(CurrentFolder_, dosName);
   auto fail = [&](const std::string& reason) {
-    message = std::string(dosName) + " (host path " + path + "): " + reason;
+    message = DosNameOnHost(dosName, path) + ": " + reason;
     return false;
   };
   if (dosName.empty()) return fail("no file name");
   if (!Exists(AttributesOf(path))) {
     const std::string folder = FolderOf(path);
     if (!folder.empty() && !IsFolder(AttributesOf(folder))) {
-      return fail("folder " + folder + " not found");
+      return fail("folder " + Quoted(folder) + " not found");
     }
     return fail("not found");
   }
@@ -339,13 +345,13 @@ bool HostFileSystem::ResolveForWrite(std::string_view dosName, std::string& host
   if (RefusedByWindows(dosName, message)) return false;
   const std::string path = InFolder(CurrentFolder_, dosName);
   auto fail = [&](const std::string& reason) {
-    message = std::string(dosName) + " (host path " + path + "): " + reason;
+    message = DosNameOnHost(dosName, path) + ": " + reason;
     return false;
   };
   if (NameOf(path).empty()) return fail("no file name");
   const std::string folder = FolderOf(path);
   if (!folder.empty() && !IsFolder(AttributesOf(folder))) {
-    return fail("folder " + folder + " not found");
+    return fail("folder " + Quoted(folder) + " not found");
   }
   const DWORD attributes = AttributesOf(path);
   if (IsFolder(attributes)) return fail("it is a folder");

@@ -2,6 +2,7 @@
 
 #include "platform/AsciiCase.h"
 #include "platform/DosPath.h"
+#include "platform/HostText.h"
 
 namespace {
 
@@ -13,10 +14,10 @@ bool Counts(EntryKind kind, EntryKind wanted) {
   return kind != EntryKind::BrokenLink || wanted == EntryKind::None;
 }
 
-/// The entry of folder called name: the exact name when it exists at all, else the smallest
-/// name of the wanted kind that differs only in case. Empty when there is none.
-std::string FindEntry(DirectoryView& view, const std::string& folder, const std::string& name,
-                      EntryKind wanted) {
+/// The entry of folder called name (host text): the exact name when it exists at all, else the
+/// smallest name of the wanted kind that differs only in case. Empty when there is none.
+std::string FindHostEntry(DirectoryView& view, const std::string& folder, const std::string& name,
+                          EntryKind wanted) {
   std::string exact = JoinHostPath(folder, name);
   if (Counts(view.KindOf(exact), wanted)) return exact;
   std::string best;
@@ -30,9 +31,19 @@ std::string FindEntry(DirectoryView& view, const std::string& folder, const std:
   return best.empty() ? std::string() : JoinHostPath(folder, best);
 }
 
+/// The entry of folder that a DOS name component names: its letters as UTF-8, as a host of
+/// today names them; else its bytes unchanged, as a tree copied from DOS may still hold them.
+std::string FindEntry(DirectoryView& view, const std::string& folder, const std::string& dosName,
+                      EntryKind wanted) {
+  const std::string hostName = DosText(dosName);
+  std::string found = FindHostEntry(view, folder, hostName, wanted);
+  if (found.empty() && hostName != dosName) found = FindHostEntry(view, folder, dosName, wanted);
+  return found;
+}
+
 bool Fail(std::string& message, std::string_view dosName, const std::string& triedPath,
           const std::string& reason) {
-  message = std::string(dosName) + " (host path " + triedPath + "): " + reason;
+  message = DosNameOnHost(dosName, triedPath) + ": " + reason;
   return false;
 }
 
@@ -43,12 +54,15 @@ bool ResolveLast(DirectoryView& view, std::string_view dosName, const DosPath& p
   const std::string& last = path.Components.back();
   if (goal == ResolveGoal::Existing) {
     const std::string found = FindEntry(view, current, last, EntryKind::None);
-    if (found.empty()) return Fail(message, dosName, JoinHostPath(current, last), "not found");
+    if (found.empty()) {
+      return Fail(message, dosName, JoinHostPath(current, DosText(last)), "not found");
+    }
     hostPath = found;
     return true;
   }
+  // A file made new is named in the host's text.
   std::string target = FindEntry(view, current, last, EntryKind::File);
-  if (target.empty()) target = JoinHostPath(current, last);
+  if (target.empty()) target = JoinHostPath(current, DosText(last));
   if (view.KindOf(target) == EntryKind::Folder) {
     return Fail(message, dosName, target, "it is a folder");
   }
@@ -74,14 +88,14 @@ bool ResolveDosName(DirectoryView& view, std::string_view dosName, ResolveGoal g
   // The host's calls end a name at its first NUL byte: a damaged folder string could turn
   // "RENEGADE.DAT<NUL>X.MSG" into RENEGADE.DAT itself. Such a name names no file.
   if (const std::size_t nul = dosName.find('\0'); nul != std::string_view::npos) {
-    message = std::string(dosName.substr(0, nul)) + "<NUL>...: the name holds a NUL byte";
+    message = DosText(dosName.substr(0, nul)) + "<NUL>...: the name holds a NUL byte";
     return false;
   }
   const DosPath path = SplitDosPath(dosName);
   // The path tried, for messages: what was resolved so far, then the rest as written.
   auto tried = [&](std::string resolved, std::size_t from) {
     for (std::size_t i = from; i < path.Components.size(); ++i) {
-      resolved = JoinHostPath(resolved, path.Components[i]);
+      resolved = JoinHostPath(resolved, DosText(path.Components[i]));
     }
     return resolved;
   };
@@ -102,12 +116,24 @@ bool ResolveDosName(DirectoryView& view, std::string_view dosName, ResolveGoal g
   if (!path.Drive.empty()) {
     current = view.MappedDrive(path.Drive);
     if (current.empty()) {
+      const std::string drive = UpperCase(path.Drive);
+      const std::string entry = JoinHostPath(view.CurrentFolder(), path.Drive);
       current = FindEntry(view, view.CurrentFolder(), path.Drive, EntryKind::Folder);
+      if (current.empty()) {
+        // A link made once and now leading nowhere (an unmounted share): making another is not
+        // the fix; where it leads is.
+        const std::string broken =
+            FindEntry(view, view.CurrentFolder(), path.Drive, EntryKind::None);
+        if (!broken.empty() && view.KindOf(broken) == EntryKind::BrokenLink) {
+          return fail(tried(broken, 0),
+                      "drive " + drive + " leads nowhere: " + view.BrokenLinkReason(broken));
+        }
+      }
       if (current.empty() || view.KindOf(current) != EntryKind::Folder) {
-        return fail(tried(JoinHostPath(view.CurrentFolder(), path.Drive), 0),
-                    "drive " + UpperCase(path.Drive) +
+        return fail(tried(entry, 0),
+                    "drive " + drive +
                         " has no link in the current folder; make a link: ln -s /path/to/drive " +
-                        UpperCase(path.Drive));
+                        drive);
       }
     }
   } else if (path.Rooted) {
@@ -122,11 +148,11 @@ bool ResolveDosName(DirectoryView& view, std::string_view dosName, ResolveGoal g
   for (std::size_t i = 0; i + 1 < count; ++i) {
     const std::string next = FindEntry(view, current, path.Components[i], EntryKind::Folder);
     if (next.empty()) {
-      const std::string formed = JoinHostPath(current, path.Components[i]);
-      return fail(tried(formed, i + 1), "folder " + formed + " not found");
+      const std::string formed = JoinHostPath(current, DosText(path.Components[i]));
+      return fail(tried(formed, i + 1), "folder " + Quoted(formed) + " not found");
     }
     if (view.KindOf(next) != EntryKind::Folder) {
-      return fail(tried(next, i + 1), next + " is not a folder");
+      return fail(tried(next, i + 1), Quoted(next) + " is not a folder");
     }
     current = next;
   }

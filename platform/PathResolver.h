@@ -4,8 +4,10 @@
 //  - a leading drive "X:" is the folder the board knows as that drive: either mapped directly
 //    by the file system, or reached through an entry named "X:" (either case) in the current
 //    folder, normally a symbolic link made by the sysop;
-//  - each component is looked up by its exact name first, else by a name that differs only in
-//    case (the smallest such name when there are several);
+//  - each component, its trailing blanks dropped as DOS drops them, is looked up as host text:
+//    its code page 437 letters as UTF-8 ("M\x9ASC" is the folder "MÜSC"), else as its bytes
+//    unchanged; by the exact name first, else by a name that differs only in the case of ASCII
+//    letters (the smallest such name when there are several);
 //  - a name without a drive is relative to the current folder, or absolute when it starts with
 //    "\" or "/".
 #pragma once
@@ -36,6 +38,11 @@ class DirectoryView {
   /// The host folder of a drive ("C:") that the file system maps itself; empty when the drive
   /// is reached through its entry in the current folder.
   virtual std::string MappedDrive(std::string_view /*drive*/) { return {}; }
+  /// Why an entry of kind BrokenLink leads nowhere ("it is a symbolic link to X, which does not
+  /// exist").
+  virtual std::string BrokenLinkReason(const std::string& /*hostPath*/) {
+    return "it is a link that leads nowhere";
+  }
 };
 
 enum class ResolveGoal {
@@ -43,10 +50,10 @@ enum class ResolveGoal {
   ForWrite,  ///< the folders must exist; the last component names a file to create or replace
 };
 
-/// false with a message "<DOS name> (host path <path tried>): <reason>" when the name cannot be
-/// resolved; for a drive without its entry the reason says which link to make. With folder, a
-/// name whose folders are those folder holds starts from its host folder, and folder keeps the
-/// folders of a name resolved.
+/// false with a message "<DOS name>" (host path "<path tried>"): <reason> when the name cannot
+/// be resolved; for a drive without its entry the reason says which link to make, and for a
+/// drive whose link leads nowhere, where it leads. With folder, a name whose folders are those
+/// folder holds starts from its host folder, and folder keeps the folders of a name resolved.
 bool ResolveDosName(DirectoryView& view, std::string_view dosName, ResolveGoal goal,
                     std::string& hostPath, std::string& message, ResolvedFolder* folder);
 

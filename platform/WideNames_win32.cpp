@@ -2,28 +2,16 @@
 
 #include <windows.h>
 
-namespace {
-
-constexpr UINT BoardCodePage = 437;
-
-}  // namespace
+#include "platform/Utf16.h"
 
 std::wstring WideName(const std::string& name) {
-  if (name.empty()) return {};
-  const int size = static_cast<int>(name.size());
-  const int count = MultiByteToWideChar(BoardCodePage, 0, name.data(), size, nullptr, 0);
-  std::wstring wide(static_cast<std::size_t>(count), L'\0');
-  MultiByteToWideChar(BoardCodePage, 0, name.data(), size, wide.data(), count);
-  return wide;
+  const std::u16string wide = Utf8ToUtf16(name);
+  return std::wstring(wide.begin(), wide.end());
 }
 
 std::string NarrowName(const wchar_t* text, int length) {
   if (length <= 0) return {};
-  const int count =
-      WideCharToMultiByte(BoardCodePage, 0, text, length, nullptr, 0, nullptr, nullptr);
-  std::string narrow(static_cast<std::size_t>(count), '\0');
-  WideCharToMultiByte(BoardCodePage, 0, text, length, narrow.data(), count, nullptr, nullptr);
-  return narrow;
+  return Utf16ToUtf8(std::u16string(text, text + length));
 }
 
 bool FinalPath(const std::string& path, std::string& final, unsigned long& error) {

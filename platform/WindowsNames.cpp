@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "platform/HostText.h"
+
 namespace {
 
 constexpr std::string_view ForbiddenCharacters = "<>:\"|?*";
@@ -47,15 +49,15 @@ std::string WhyWindowsRefusesName(std::string_view dosName) {
     const auto byte = static_cast<unsigned char>(c);
     if (byte == 0) {
       // The same words as on any host: the name would be cut at that byte.
-      return std::string(dosName.substr(0, dosName.find('\0'))) +
+      return DosText(dosName.substr(0, dosName.find('\0'))) +
              "<NUL>...: the name holds a NUL byte";
     }
     if (byte < 0x20) {
-      return std::string(dosName.substr(0, dosName.find(c))) +
+      return DosText(dosName.substr(0, dosName.find(c))) +
              "...: Windows allows no control character in a file name";
     }
     if (ForbiddenCharacters.find(c) != std::string_view::npos) {
-      return std::string(dosName) + ": Windows allows no " + std::string(1, c) +
+      return Quoted(DosText(dosName)) + ": Windows allows no " + std::string(1, c) +
              " in a file name";
     }
   }
@@ -65,7 +67,7 @@ std::string WhyWindowsRefusesName(std::string_view dosName) {
     while (end < rest.size() && !IsSeparator(rest[end])) ++end;
     const std::string_view component = rest.substr(start, end - start);
     if (!component.empty() && IsDeviceName(component)) {
-      return std::string(dosName) + ": " + std::string(component) +
+      return Quoted(DosText(dosName)) + ": " + DosText(component) +
              " is a device name on Windows, not a file";
     }
     start = end + 1;

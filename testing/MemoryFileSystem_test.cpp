@@ -77,12 +77,13 @@ TEST(MemoryFileSystemTest, MessagesNameTheDosNameThePathTriedAndTheLinkToMake) {
   std::string message;
   EXPECT_FALSE(files.ResolveExisting("d:\\BBS\\RENEGADE.DAT", host, message));
   EXPECT_EQ(message,
-            "d:\\BBS\\RENEGADE.DAT (host path d:/BBS/RENEGADE.DAT): drive D: has no link in the "
-            "current folder; make a link: ln -s /path/to/drive D:");
+            "\"d:\\BBS\\RENEGADE.DAT\" (host path \"d:/BBS/RENEGADE.DAT\"): drive D: has no link "
+            "in the current folder; make a link: ln -s /path/to/drive D:");
   EXPECT_FALSE(files.ResolveExisting("C:\\bbs\\USERS.DAT", host, message));
-  EXPECT_EQ(message, "C:\\bbs\\USERS.DAT (host path C:/BBS/USERS.DAT): not found");
+  EXPECT_EQ(message, "\"C:\\bbs\\USERS.DAT\" (host path \"C:/BBS/USERS.DAT\"): not found");
   EXPECT_FALSE(files.ResolveForWrite("C:\\NONE\\B.MSG", host, message));
-  EXPECT_EQ(message, "C:\\NONE\\B.MSG (host path C:/NONE/B.MSG): folder C:/NONE not found");
+  EXPECT_EQ(message,
+            "\"C:\\NONE\\B.MSG\" (host path \"C:/NONE/B.MSG\"): folder \"C:/NONE\" not found");
 }
 
 TEST(MemoryFileSystemTest, MappedDriveReplacesTheDriveFolder) {

@@ -116,7 +116,7 @@ TEST(BoardGenerations, JunkFoldersInARenegadeDatOfAKnownSizeAreRefusedAsAMissing
     const RunResult run = RunIn(folder.Path(), RankoraBinary(), {});
     EXPECT_EQ(run.ExitCode, 1) << run.Err;
     const std::string refusal = Refusal(run);
-    EXPECT_NE(refusal.find(junk + "USERS.DAT (host path "), std::string::npos) << run.Err;
+    EXPECT_NE(refusal.find("\"" + junk + "USERS.DAT\" (host path "), std::string::npos) << run.Err;
     EXPECT_EQ(refusal.find("Board: "), std::string::npos) << run.Err;
     EXPECT_EQ(ReadAll(folder / "MISC" / "BULLETIN.MSG"), "old");
   }

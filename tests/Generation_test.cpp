@@ -177,7 +177,7 @@ TEST(GenerationRun, AMissingOrShortRenegadeDatIsRefused) {
   fs::remove(folder / "RENEGADE.DAT");
   RunResult run = RunIn(folder.Path(), RankoraBinary(), {});
   EXPECT_EQ(run.ExitCode, 1);
-  EXPECT_EQ(Refusal(run).rfind("Oops... trouble finding your RENEGADE.DAT !!\nRENEGADE.DAT ", 0),
+  EXPECT_EQ(Refusal(run).rfind("Oops... trouble finding your RENEGADE.DAT !!\n\"RENEGADE.DAT\" ", 0),
             0u)
       << run.Err;
 
@@ -214,8 +214,8 @@ TEST(GenerationRun, AUsersDatOfFewerThanTwoRecordsIsRefusedAndNoBulletinIsTouche
     WriteAll(folder / "DATA" / "USERS.DAT", two.substr(0, size));
     const RunResult run = RunIn(folder.Path(), RankoraBinary(), {});
     EXPECT_EQ(run.ExitCode, 1);
-    EXPECT_EQ(Refusal(run), "DATA\\USERS.DAT (host path DATA/USERS.DAT) is too short: it holds " +
-                                std::to_string(size) +
+    EXPECT_EQ(Refusal(run), "\"DATA\\USERS.DAT\" (host path \"DATA/USERS.DAT\") is too short: "
+                            "it holds " + std::to_string(size) +
                                 " bytes, less than the two records of 1567 bytes that every "
                                 "board keeps.\n");
     EXPECT_EQ(ReadAll(folder / "MISC" / "POSTERS.MSG"), "old");
@@ -288,14 +288,14 @@ TEST(GenerationRun, ALogKeepsEveryLineInOrderAndProblemsGoToStandardError) {
             "5 users)\n"
             "Bulletin 1 written: MISC/POSTERS.MSG, .ANS, .ASC\n"
             "Bulletin 1 warning: sub-bulletin F starts below row 25 and is left out\n"
-            "Bulletin 2 not written: NOPE.BIN (host path NOPE.BIN): not found\n"
+            "Bulletin 2 not written: \"NOPE.BIN\" (host path \"NOPE.BIN\"): not found\n"
             "OutPut finished with errors: 1 bulletin(s) not written\n");
 
   // Thrown away, the account still leaves what went wrong for the scheduler to mail.
   run = RunIn(folder.Path(), "/bin/sh", {"-c", Quoted(RankoraBinary()) + " > /dev/null"});
   EXPECT_EQ(run.Err,
             "Bulletin 1 warning: sub-bulletin F starts below row 25 and is left out\n"
-            "Bulletin 2 not written: NOPE.BIN (host path NOPE.BIN): not found\n"
+            "Bulletin 2 not written: \"NOPE.BIN\" (host path \"NOPE.BIN\"): not found\n"
             "OutPut finished with errors: 1 bulletin(s) not written\n");
 }
 

@@ -179,13 +179,13 @@ TEST(Refusals, WithOutputRedirectedGoToStandardErrorAfterTheDatedLine) {
        [](const fs::path& folder) { WriteAll(folder / "RANKORA.CFG", "short"); }, {},
        "RANKORA.CFG is damaged (5 of 487 bytes)"},
       {"RENEGADE.DAT missing", [](const fs::path& folder) { fs::remove(folder / "RENEGADE.DAT"); },
-       {}, "Oops... trouble finding your RENEGADE.DAT !!\nRENEGADE.DAT (host path RENEGADE.DAT)"},
+       {}, "Oops... trouble finding your RENEGADE.DAT !!\n\"RENEGADE.DAT\" (host path "},
       {"USERS.DAT missing",
        [](const fs::path& folder) { fs::remove(folder / "DATA" / "USERS.DAT"); }, {},
-       "DATA\\USERS.DAT (host path DATA/USERS.DAT)"},
+       "\"DATA\\USERS.DAT\" (host path \"DATA/USERS.DAT\")"},
       {"USERS.DAT short",
        [](const fs::path& folder) { WriteAll(folder / "DATA" / "USERS.DAT", "x"); }, {},
-       "DATA\\USERS.DAT (host path DATA/USERS.DAT) is too short"},
+       "\"DATA\\USERS.DAT\" (host path \"DATA/USERS.DAT\") is too short"},
       {"unknown option", [](const fs::path&) {}, {"/X"}, RefusalText},
   };
   for (const auto& c : cases) {
