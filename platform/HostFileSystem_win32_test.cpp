@@ -83,10 +83,10 @@ TEST_F(WindowsFolder, DosNamesAreWindowsPathsAsTheyStand) {
   std::string host, message;
   EXPECT_FALSE(files.ResolveExisting("DATA\\NONE.DAT", host, message));
   EXPECT_EQ(message,
-            "DATA\\NONE.DAT (host path " + Current + "\\DATA\\NONE.DAT): not found");
+            "\"DATA\\NONE.DAT\" (host path \"" + Current + "\\DATA\\NONE.DAT\"): not found");
   EXPECT_FALSE(files.ResolveForWrite("MISC\\B.MSG", host, message));
-  EXPECT_EQ(message, "MISC\\B.MSG (host path " + Current + "\\MISC\\B.MSG): folder " + Current +
-                         "\\MISC not found");
+  EXPECT_EQ(message, "\"MISC\\B.MSG\" (host path \"" + Current + "\\MISC\\B.MSG\"): folder \"" +
+                         Current + "\\MISC\" not found");
 }
 
 TEST_F(WindowsFolder, CodePage437NamesOpenTheFileOfThoseLetters) {
@@ -102,6 +102,34 @@ TEST_F(WindowsFolder, CodePage437NamesOpenTheFileOfThoseLetters) {
   std::string bytes;
   ASSERT_TRUE(ReadFileStart(files, host, 10, bytes, message)) << message;
   EXPECT_EQ(bytes, "@7");
+}
+
+// User folders are named in any script (C:\Users\Łódź, C:\Users\Пётр). Night after night the
+// bulletin is replaced there, and the folder is named with its own letters; the DOS names in it
+// are still the board's code page 437, and lose their trailing blanks as on DOS.
+TEST_F(WindowsFolder, AFolderOutsideCodePage437IsKeptAsWindowsNamesIt) {
+  // The program runs in its settings folder; the test goes back to its own whatever happens.
+  struct Back {
+    fs::path Folder;
+    ~Back() { fs::current_path(Folder); }
+  } back{fs::current_path()};
+  for (const std::wstring& name : {std::wstring(L"\u0141\u00f3d\u017a"),
+                                   std::wstring(L"\u041f\u0451\u0442\u0440")}) {
+    const fs::path folder = Root / name;
+    fs::create_directories(folder / "MISC");
+    const std::u8string u8 = folder.u8string();
+    const std::string hostFolder(u8.begin(), u8.end());
+    fs::current_path(folder);
+    HostFileSystem files;
+    EXPECT_EQ(files.CurrentFolderPath(), hostFolder);
+    for (const std::string night : {"first", "second", "third"}) {
+      std::string host, message;
+      ASSERT_TRUE(files.ResolveForWrite("MISC\\R\x82SUM\x82.MSG ", host, message)) << message;
+      ASSERT_TRUE(files.ReplaceFile(host, AsBytes(night), message)) << night << ": " << message;
+      EXPECT_EQ(Get(folder / "MISC" / L"R\u00e9SUM\u00e9.MSG"), night);
+    }
+    EXPECT_EQ(NamesIn(folder / "MISC"), std::vector<std::wstring>{L"R\u00e9SUM\u00e9.MSG"});
+  }
 }
 
 TEST_F(WindowsFolder, ReplaceKeepsTheNameAsStoredAndLeavesNoTemporaryFile) {
@@ -199,7 +227,7 @@ TEST_F(WindowsFolder, NamesWindowsRefusesAreNeverOpened) {
   for (const std::string& name : names) {
     std::string host = "untouched", message;
     EXPECT_FALSE(files.ResolveForWrite(name, host, message)) << name;
-    EXPECT_EQ(message.rfind(name + ": ", 0), 0u) << message;
+    EXPECT_EQ(message.rfind("\"" + name + "\": ", 0), 0u) << message;
     EXPECT_EQ(host, "untouched");
     EXPECT_FALSE(files.ResolveExisting(name, host, message)) << name;
   }

@@ -57,6 +57,12 @@ cases=(
   "two bulletins written to one file|edit '2yb\\rhtopul\\rq'||"
   "leftovers of killed saves and runs|touch $leftovers||"
   "editor: leftovers of a killed save|touch $leftovers|/C|q"
+  "generation from a pipe without RANKORA.CFG|rm RANKORA.CFG||"
+  "USERS.DAT shorter than two records|head -c 100 DATA/USERS.DAT > short; mv short DATA/USERS.DAT||"
+  "a bulletin folder stored in code page 437 and made in UTF-8|store_musc||"
+  # Settings folders outside code page 437, as user folders are: the case's name is the folder.
+  "Łódź, generation twice|run_once||"
+  "Пётр, editor saved twice|edit 2nq|/C|2nq"
 )
 
 # An account as both builds must give it: the settings folder each was run in as <folder>, the
@@ -81,6 +87,12 @@ edit() { printf '%b' "$1" | "${run[@]}" /C >/dev/null 2>&1 || true; }
 put_bulletin_folder() {
   { printf "\\x$(printf '%02x' "${#1}")"; printf '%s' "$1"; } |
     dd of=RENEGADE.DAT bs=1 seek=41 conv=notrunc status=none
+}
+# The bulletin folder stored as the board stores MÜSC (0x9A is Ü in code page 437), and the
+# folder made as a sysop makes it today, in UTF-8.
+store_musc() {
+  printf '\005M\232SC\\' | dd of=RENEGADE.DAT bs=1 seek=41 conv=notrunc status=none
+  mv MISC MÜSC
 }
 
 for entry in "${cases[@]}"; do
