@@ -280,16 +280,20 @@ HostFileSystem::HostFileSystem(std::string currentFolder, FileOps* ops)
 
 namespace {
 
-/// A name without a drive or a root is relative to the current folder. The DOS name becomes host
-/// text here, its trailing blanks dropped as DOS drops them.
-std::string InFolder(const std::string& currentFolder, std::string_view dosName) {
-  const std::string name = DosText(WithoutTrailingBlanks(dosName));
-  const bool absolute = (name.size() >= 2 && name[1] == ':') ||
-                        (!name.empty() && IsSeparator(name.front()));
-  if (absolute || currentFolder.empty()) return name;
-  std::string path = currentFolder;
-  if (!IsSeparator(path.back())) path += HostPathSeparator;
-  return path + name;
+/// A host path without a drive or a root is relative to the current folder.
+std::string InFolder(const std::string& currentFolder, const std::string& path) {
+  const bool absolute = (path.size() >= 2 && path[1] == ':') ||
+                        (!path.empty() && IsSeparator(path.front()));
+  if (absolute || currentFolder.empty()) return path;
+  std::string joined = currentFolder;
+  if (!IsSeparator(joined.back())) joined += HostPathSeparator;
+  return joined + path;
+}
+
+/// The host path of a DOS name: host text from here on, its trailing blanks dropped as DOS drops
+/// them.
+std::string HostPathOf(const std::string& currentFolder, std::string_view dosName) {
+  return InFolder(currentFolder, DosText(WithoutTrailingBlanks(dosName)));
 }
 
 /// True, with the reason in message, for a name Windows would not take as a file's.
@@ -317,7 +321,7 @@ std::string AsStored(const std::string& path) {
 bool HostFileSystem::ResolveExisting(std::string_view dosName, std::string& hostPath,
                                      std::string& message) {
   if (RefusedByWindows(dosName, message)) return false;
-  const std::string path = InFolder(CurrentFolder_, dosName);
+  const std::string path = HostPathOf(CurrentFolder_, dosName);
   auto fail = [&](const std::string& reason) {
     message = DosNameOnHost(dosName, path) + ": " + reason;
     return false;
@@ -343,7 +347,7 @@ bool HostFileSystem::ResolveForWriteIn(ResolvedFolder& /*folder*/, std::string_v
 bool HostFileSystem::ResolveForWrite(std::string_view dosName, std::string& hostPath,
                                      std::string& message) {
   if (RefusedByWindows(dosName, message)) return false;
-  const std::string path = InFolder(CurrentFolder_, dosName);
+  const std::string path = HostPathOf(CurrentFolder_, dosName);
   auto fail = [&](const std::string& reason) {
     message = DosNameOnHost(dosName, path) + ": " + reason;
     return false;
