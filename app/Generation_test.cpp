@@ -326,8 +326,8 @@ TEST_F(GenerationScreen, RenegadeDatRefusalsPickTheirWordingFromWhatWentWrong) {
        oops + "Cannot read RENEGADE.DAT: no permission to read it.\r\n"},
       {"short",
        [](MemoryFileSystem& files, ConfigRecord&) { files.AddFile("RENEGADE.DAT", "DATA"); },
-       "\"RENEGADE.DAT\" (host path \"RENEGADE.DAT\") is too short: it holds 4 bytes, and the two folder "
-       "names take 82.\n\r\n"},
+       "\"RENEGADE.DAT\" (host path \"RENEGADE.DAT\") is too short: it holds 4 bytes, and the two "
+       "folder names take 82.\n\r\n"},
       {"read fails",
        [](MemoryFileSystem& files, ConfigRecord&) {
          files.InjectFault(FileFault::Read, "RENEGADE.DAT", 10);

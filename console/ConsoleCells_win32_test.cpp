@@ -94,7 +94,8 @@ TEST(ConsoleCells, PlainTextForTheConsoleAndForARedirectedOutput) {
   EXPECT_EQ(ConsoleText(account), L"Bulletin 1 written: C:\\\u0141\u00f3d\u017a\\TOPUL.MSG\n"
                                   L"Oops \u00bb\r\n\a\bdone");
   EXPECT_EQ(RedirectedText(account),
-            "Bulletin 1 written: C:\\\xC5\x81\xC3\xB3" "d\xC5\xBA\\TOPUL.MSG\r\nOops \xC2\xBB\r\ndone");
+            "Bulletin 1 written: C:\\\xC5\x81\xC3\xB3" "d\xC5\xBA\\TOPUL.MSG\r\n"
+            "Oops \xC2\xBB\r\ndone");
   // The glyphs of the control range stand for bytes the console does not act on.
   EXPECT_EQ(ConsoleText("\x01\x1B"), L"\u263a\u2190");
 }

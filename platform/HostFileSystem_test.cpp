@@ -176,7 +176,8 @@ TEST_F(HostFolder, WriteReplacesAFileThatDiffersOnlyInCase) {
   EXPECT_EQ(host, Current + "/C:/BBS/BULL2.MSG");
   EXPECT_FALSE(files.ResolveForWrite("C:\\NOWHERE\\BULL2.MSG", host, message));
   EXPECT_EQ(message, "\"C:\\NOWHERE\\BULL2.MSG\" (host path \"" + Current +
-                         "/C:/NOWHERE/BULL2.MSG\"): folder \"" + Current + "/C:/NOWHERE\" not found");
+                         "/C:/NOWHERE/BULL2.MSG\"): folder \"" + Current +
+                         "/C:/NOWHERE\" not found");
 }
 
 TEST_F(HostFolder, ReplaceWritesTheBytesAndKeepsThePermissions) {

@@ -177,8 +177,8 @@ TEST(GenerationRun, AMissingOrShortRenegadeDatIsRefused) {
   fs::remove(folder / "RENEGADE.DAT");
   RunResult run = RunIn(folder.Path(), RankoraBinary(), {});
   EXPECT_EQ(run.ExitCode, 1);
-  EXPECT_EQ(Refusal(run).rfind("Oops... trouble finding your RENEGADE.DAT !!\n\"RENEGADE.DAT\" ", 0),
-            0u)
+  EXPECT_EQ(
+      Refusal(run).rfind("Oops... trouble finding your RENEGADE.DAT !!\n\"RENEGADE.DAT\" ", 0), 0u)
       << run.Err;
 
   WriteAll(folder / "RENEGADE.DAT", RenegadeFile("DATA\\", "MISC\\").substr(0, 81));
