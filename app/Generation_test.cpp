@@ -268,8 +268,8 @@ TEST_F(GenerationScreen, ABulletinFolderWithoutItsBackslashIsWrittenAsStoredAndW
   EXPECT_TRUE(Files.HasFile("MISCTOPUL.MSG"));
   EXPECT_TRUE(Files.HasFile("MISCTOPDL.MSG"));
   EXPECT_EQ(Backend.PlainErrors,
-            "Bulletin 1 warning: the file name made is MISCTOPUL.MSG\n"
-            "  end the bulletin folder in RENEGADE.DAT with \\: MISC\\\n");
+            "Bulletin 1 warning: the file name made is \"MISCTOPUL.MSG\"\n"
+            "  end the bulletin folder in RENEGADE.DAT with \\: \"MISC\\\"\n");
 }
 
 TEST_F(GenerationScreen, ThePlainAccountStartsWithVersionTimeAndFolder) {
