@@ -1,6 +1,6 @@
 // Names between the board and the host through the real binary: the board stores code page
-// 437, the sysop's folders are named in UTF-8; DOS drops the blanks at the end of a name; and the
-// account names host paths with the host's own bytes.
+// 437, the sysop's folders are named in UTF-8; DOS drops the blanks at the end of a name; the
+// account names host paths with the host's own bytes; a drive link may lead nowhere.
 #include <filesystem>
 #include <string>
 
@@ -101,4 +101,18 @@ TEST(HostNames, TrailingBlanksOfANameAreDroppedAsDosDropsThem) {
   EXPECT_EQ(Refusal(run),
             "Oops... trouble finding your RENEGADE.DAT !!\n"
             "\"DATA\\NONE.DAT \" (host path \"DATA/NONE.DAT\"): not found\n");
+}
+
+// The sysop made the drive link once; now the share it leads to is not mounted. Another link is
+// not the fix: the message says where this one leads.
+TEST(HostNames, ADriveLinkThatLeadsNowhereSaysWhereItLeads) {
+  TempFolder folder;
+  WriteBoardIn(folder.Path(), "C:\\BBS\\RENEGADE.DAT", "DATA\\", "MISC\\", "DATA", "MISC");
+  fs::create_directory_symlink("/nonexistent/share", folder / "C:");
+  const RunResult run = RunIn(folder.Path(), RankoraBinary(), {});
+  EXPECT_EQ(run.ExitCode, 1);
+  EXPECT_EQ(Refusal(run),
+            "Oops... trouble finding your RENEGADE.DAT !!\n"
+            "\"C:\\BBS\\RENEGADE.DAT\" (host path \"C:/BBS/RENEGADE.DAT\"): drive C: leads nowhere: "
+            "it is a symbolic link to /nonexistent/share, which does not exist\n");
 }
