@@ -48,9 +48,9 @@ TEST(HostNames, CodePage437LettersOfTheBoardFindTheirUtf8Folders) {
     std::string Account;  // the lines after the first two (problems go to standard error)
   } cases[] = {
       {"bulletin folder", "DATA\\", "M\x9ASC\\", "DATA", "MÜSC", 0,
-       "Bulletin 1 written: MÜSC/TOP.MSG\nOutPut Completed\n"},
+       "Bulletin 1 written: MÜSC/TOP.MSG, .ANS, .ASC\nOutPut Completed\n"},
       {"user folder, ASCII letters in another case", "d\x8Eta\\", "m\x9Asc\\", "DÄTA", "MÜSC", 0,
-       "Bulletin 1 written: MÜSC/TOP.MSG\nOutPut Completed\n"},
+       "Bulletin 1 written: MÜSC/TOP.MSG, .ANS, .ASC\nOutPut Completed\n"},
       {"u diaeresis is not U diaeresis", "DATA\\", "M\x81SC\\", "DATA", "MÜSC", 2, ""},
   };
   for (const auto& c : cases) {
@@ -91,7 +91,8 @@ TEST(HostNames, TrailingBlanksOfANameAreDroppedAsDosDropsThem) {
     WriteBoardIn(folder.Path(), c.RenegadePath, c.UserDir, c.BulletinDir, "DATA", "MISC");
     const RunResult run = RunIn(folder.Path(), RankoraBinary(), {});
     EXPECT_EQ(run.ExitCode, 0) << run.Err;
-    EXPECT_NE(run.Out.find("Bulletin 1 written: MISC/TOP.MSG\n"), std::string::npos) << run.Out;
+    EXPECT_NE(run.Out.find("Bulletin 1 written: MISC/TOP.MSG, .ANS, .ASC\n"), std::string::npos)
+        << run.Out;
     EXPECT_TRUE(fs::exists(folder / "MISC" / "TOP.MSG"));
   }
   TempFolder folder;
