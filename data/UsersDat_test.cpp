@@ -215,8 +215,8 @@ TEST(UserFileTest, AScanThatReadLessThanTheFileHeldAtTheOpenIsRefused) {
       {"removed", 5 * record, 5 * record, -1, changed},
       {"a pipe of two records", -1, 2 * record, -1, ""},
       {"a pipe of one record", -1, record, -1,
-       "USERS.DAT (host path USERS.DAT) is too short: it holds 1567 bytes, less than the two "
-       "records of 1567 bytes that every board keeps."},
+       "\"USERS.DAT\" (host path \"USERS.DAT\") is too short: it holds 1567 bytes, less than the "
+       "two records of 1567 bytes that every board keeps."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Case);

@@ -335,8 +335,8 @@ TEST(RunLock, AUsersDatPipeOfFewerThanTwoRecordsIsRefused) {
       continue;
     }
     EXPECT_EQ(run.ExitCode, 1);
-    EXPECT_EQ(run.Err, "DATA\\USERS.DAT (host path DATA/USERS.DAT) is too short: it holds " +
-                           std::to_string(bytes.size()) +
+    EXPECT_EQ(run.Err, "\"DATA\\USERS.DAT\" (host path \"DATA/USERS.DAT\") is too short: it "
+                       "holds " + std::to_string(bytes.size()) +
                            " bytes, less than the two records of 1567 bytes that every board "
                            "keeps.\n");
     EXPECT_EQ(ReadAll(folder / "MISC" / "POSTERS.MSG"), "old");
