@@ -106,7 +106,7 @@ TEST_F(SettingsCheckTest, AfterASaveItNamesTheFilesAndEveryWarningOfARun) {
             "  over BACK1.BIN, which is there\n"
             "Bulletin 4 warning: sub-bulletin B runs past column 80 (to column 125) and wraps\n"
             "Bulletin 6: MISC\\SIX.MSG (host path MISC/SIX.MSG), .ANS, .ASC, sub-bulletins A\n"
-            "Bulletin 6 would not be written: GONE.BIN (host path GONE.BIN): not found\n"
+            "Bulletin 6 would not be written: \"GONE.BIN\" (host path \"GONE.BIN\"): not found\n"
             "Bulletin 7: MISC\\one.MSG (host path MISC/one.MSG), .ASC, sub-bulletins B\n"
             "Bulletin 7 warning: MISC/ONE.ANS was not made by Rankora; left as it is\n"
             "Bulletin 7 warning: same file as bulletin 1, which is lost: MISC/one.MSG\n"
@@ -127,7 +127,7 @@ TEST_F(SettingsCheckTest, AfterASaveAMissingRenegadeDatIsNamedWithWhereItWasLook
   const std::string check = CheckSavedSettings(Files, Config);
   // The reason after the host path is the resolver's own (how to link a drive).
   EXPECT_TRUE(check.starts_with("Oops... trouble finding your RENEGADE.DAT !!\n"
-                                "C:\\BBS\\RENEGADE.DAT (host path C:/BBS/RENEGADE.DAT): "))
+                                "\"C:\\BBS\\RENEGADE.DAT\" (host path \"C:/BBS/RENEGADE.DAT\"): "))
       << check;
   EXPECT_TRUE(check.ends_with("\nA run would be refused: it would write nothing.\n"
                               "Saved RANKORA.CFG.\n"))
@@ -156,19 +156,20 @@ TEST_F(SettingsCheckTest, AfterASaveTheBulletinFolderAndUsersDatSayWhatIsWrong) 
   Activate(2, "TWO", A);
   EXPECT_EQ(CheckSavedSettings(Files, Config),
             "RENEGADE.DAT: RENEGADE.DAT (host path RENEGADE.DAT)\n"
-            "DATA\\USERS.DAT (host path DATA/USERS.DAT): not found\n"
+            "\"DATA\\USERS.DAT\" (host path \"DATA/USERS.DAT\"): not found\n"
             "A run would be refused: it would write nothing.\n"
             "Bulletin folder: MISC (host path MISC)\n"
             "Bulletin 2: MISCTWO.MSG (host path MISCTWO.MSG), .ANS, .ASC, sub-bulletins A\n"
-            "Bulletin 2 warning: the file name made is MISCTWO.MSG\n"
-            "  end the bulletin folder in RENEGADE.DAT with \\: MISC\\\n"
+            "Bulletin 2 warning: the file name made is \"MISCTWO.MSG\"\n"
+            "  end the bulletin folder in RENEGADE.DAT with \\: \"MISC\\\"\n"
             "Saved RANKORA.CFG.\n");
   SetFolders("DATA\\", "GONE\\");
   const std::string check = CheckSavedSettings(Files, Config);
-  EXPECT_NE(check.find("Bulletin folder: GONE\\ is missing: GONE (host path GONE): not found\n"),
-            std::string::npos)
+  EXPECT_NE(
+      check.find("Bulletin folder: GONE\\ is missing: \"GONE\" (host path \"GONE\"): not found\n"),
+      std::string::npos)
       << check;
-  EXPECT_NE(check.find("Bulletin 2 would not be written: GONE\\TWO.MSG"), std::string::npos)
+  EXPECT_NE(check.find("Bulletin 2 would not be written: \"GONE\\TWO.MSG\""), std::string::npos)
       << check;
 }
 

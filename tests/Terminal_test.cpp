@@ -685,11 +685,11 @@ TEST(Terminal, TheCheckAfterQNamesAMissingBinAndAMissingRenegadeDat) {
       {"a .BIN missing", "RENEGADE.DAT",
        {"RENEGADE.DAT: RENEGADE.DAT (host path RENEGADE.DAT)",
         "Bulletin 1: MISC\\TOP.MSG (host path MISC/TOP.MSG), .ANS, .ASC, sub-bulletins A",
-        "Bulletin 1 would not be written: NOBIN.BIN (host path NOBIN.BIN): not found",
+        "Bulletin 1 would not be written: \"NOBIN.BIN\" (host path \"NOBIN.BIN\"): not found",
         "Saved RANKORA.CFG."}},
       {"RENEGADE.DAT missing", "DATA\\RENEGADE.DAT",
        {"Oops... trouble finding your RENEGADE.DAT !!",
-        "DATA\\RENEGADE.DAT (host path DATA/RENEGADE.DAT): not found",
+        "\"DATA\\RENEGADE.DAT\" (host path \"DATA/RENEGADE.DAT\"): not found",
         "A run would be refused: it would write nothing.", "Saved RANKORA.CFG."}},
   };
   for (const Case& c : cases) {
