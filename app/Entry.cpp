@@ -49,7 +49,9 @@ bool ScreenWouldBeInvisible(const RunContext& run) {
 int Inform(RunContext& run, std::string_view text, int exitCode = ExitOk) {
   for (std::size_t start = 0; start <= text.size();) {
     const std::size_t end = std::min(text.find('\n', start), text.size());
-    run.Con.WriteLine(text.substr(start, end - start));
+    // Host text: the check names host paths as the host gives them.
+    run.Con.WriteHostText(text.substr(start, end - start));
+    run.Con.WriteLine();
     start = end + 1;
   }
   return exitCode;

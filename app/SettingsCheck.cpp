@@ -11,6 +11,7 @@
 #include "gen/DisplayFiles.h"
 #include "gen/TopLists.h"
 #include "platform/AsciiCase.h"
+#include "platform/HostText.h"
 
 namespace {
 
@@ -51,7 +52,7 @@ bool CheckRenegadeDat(FileSystem& files, const ConfigRecord& config, RenegadeDat
   std::string hostPath;
   std::string message;
   files.ResolveExisting(config.RenegadePath.View(), hostPath, message);
-  check.Say("RENEGADE.DAT: " + std::string(config.RenegadePath.View()) + " (host path " +
+  check.Say("RENEGADE.DAT: " + DosText(config.RenegadePath.View()) + " (host path " +
             hostPath + ")");
   return true;
 }
@@ -83,11 +84,11 @@ void CheckBulletinFolder(FileSystem& files, const RenegadeDatRecord& bbs, Check&
   std::string hostPath;
   std::string message;
   if (!files.ResolveExisting(folder, hostPath, message) || !files.Stat(hostPath).IsFolder) {
-    check.Say("Bulletin folder: " + std::string(bbs.BulletinDir.View()) + " is missing: " +
+    check.Say("Bulletin folder: " + DosText(bbs.BulletinDir.View()) + " is missing: " +
               (message.empty() ? hostPath + " is no folder" : message));
     return;
   }
-  check.Say("Bulletin folder: " + std::string(bbs.BulletinDir.View()) + " (host path " +
+  check.Say("Bulletin folder: " + DosText(bbs.BulletinDir.View()) + " (host path " +
             hostPath + ")");
 }
 
@@ -137,8 +138,8 @@ void CheckBulletinFiles(FileSystem& files, const RenegadeDatRecord& bbs,
   hostPath.clear();
   if (files.ResolveForWrite(dosName, hostPath, message)) {
     const std::string displays = CheckDisplayFiles(files, bbs, config, b, check, warnings);
-    check.Say(BulletinLabel(b) + ": " + dosName + " (host path " + hostPath + ")" + displays +
-              ", sub-bulletins " + LettersOf(config, b));
+    check.Say(BulletinLabel(b) + ": " + DosText(dosName) + " (host path " + hostPath + ")" +
+              displays + ", sub-bulletins " + LettersOf(config, b));
   } else {
     check.Fail(b, message);
     hostPath.clear();
@@ -147,7 +148,7 @@ void CheckBulletinFiles(FileSystem& files, const RenegadeDatRecord& bbs,
   ScreenPage background;
   const LoadResult load = LoadBackground(files, config, b, background);
   if (load.Ok()) {
-    check.Say("  over " + std::string(config.BinFilename[b - 1].View()) + ".BIN, which is there");
+    check.Say("  over " + DosText(config.BinFilename[b - 1].View()) + ".BIN, which is there");
   } else {
     check.Fail(b, load.Message);
   }
@@ -163,7 +164,7 @@ std::string ListLine(const ConfigRecord& config, const TopLists& lists, int s) {
     if (RanksAbove(s, lists[s - 1].Entries[j - 1], nobody)) ++users;
   }
   return std::string("  ") + static_cast<char>('A' + s - 1) + ": \"" +
-         std::string(config.Title[s - 1].View()) + "\", " + std::to_string(bound) +
+         DosText(config.Title[s - 1].View()) + "\", " + std::to_string(bound) +
          " lines: " + std::to_string(users) + (users == 1 ? " user, " : " users, ") +
          std::to_string(bound - users) + " <Nobody>";
 }
