@@ -90,9 +90,7 @@ TEST(PeriodBulletin, ADateThatIsNoDateIsRefused) {
   WriteBoard(folder.Path(), WeekConfig(), {{"Alice", 0, 0, 0, 0, 10, 100}});
   const RunResult run = RunOn(folder, "2026-13-01");
   EXPECT_EQ(run.ExitCode, 1);
-  EXPECT_NE(run.Out.find("RANKORA_TODAY=2026-13-01 is not a date of the form YYYY-MM-DD."),
-            std::string::npos)
-      << run.Out;
+  EXPECT_EQ(Refusal(run), "RANKORA_TODAY=2026-13-01 is not a date of the form YYYY-MM-DD.\n");
   EXPECT_FALSE(std::filesystem::exists(folder / "MISC" / "WEEK.MSG"));
 }
 
