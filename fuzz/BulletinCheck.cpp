@@ -55,9 +55,13 @@ std::string CheckBulletinBytes(std::string_view file, const ScreenPage& page) {
     const int lastColumn = LastColumn(page, row);
     for (int column = 1; column <= lastColumn; ++column) {
       const std::uint8_t attribute = page.Attr(row, column);
-      const bool digitAfterBar = column > 1 && page.Char(row, column - 1) == '|' &&
-                                 page.Char(row, column) >= '0' && page.Char(row, column) <= '9';
-      if (attribute != lastAttribute || digitAfterBar) {
+      // "|" then a digit, and CR then LF, would read as a code and a row's end: a code goes
+      // between them.
+      const std::uint8_t previous = column > 1 ? page.Char(row, column - 1) : 0;
+      const std::uint8_t current = page.Char(row, column);
+      const bool splitPair = (previous == '|' && current >= '0' && current <= '9') ||
+                             (previous == '\r' && current == '\n');
+      if (attribute != lastAttribute || splitPair) {
         const ColourCode code(attribute);
         if (mismatch(code.View())) {
           return "expected colour code " + std::string(code.View()) + where(row, column);
