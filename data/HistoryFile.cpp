@@ -147,11 +147,8 @@ class Reader {
   const std::uint8_t* End_;
 };
 
-/// The bytes of one counter of a whole snapshot: a fixed width, so that the two whole snapshots
-/// of a nightly run are copied rather than taken apart byte by byte.
-constexpr std::size_t CounterBytes = 4;
-/// The longest entry: a gap and the six counters.
-constexpr std::size_t MaxEntryBytes = MaxVarintBytes + CounterCount * CounterBytes;
+/// The longest entry: a gap and the six counters, each a varint.
+constexpr std::size_t MaxEntryBytes = (1 + CounterCount) * MaxVarintBytes;
 
 std::uint8_t* PutVarintAt(std::uint8_t* out, std::uint64_t value) {
   while (value >= 0x80) {
@@ -160,6 +157,12 @@ std::uint8_t* PutVarintAt(std::uint8_t* out, std::uint64_t value) {
   }
   *out++ = static_cast<std::uint8_t>(value);
   return out;
+}
+
+std::size_t VarintSize(std::uint64_t value) {
+  std::size_t size = 1;
+  for (; value >= 0x80; value >>= 7) ++size;
+  return size;
 }
 
 /// A varint with room for the longest behind it; ~0 when it runs on for too long.
@@ -173,13 +176,32 @@ std::uint64_t VarintAt(const std::uint8_t*& in) {
   return ~std::uint64_t{0};
 }
 
-void PutEntries(Writer& out, const SnapshotTable& table) {
+std::size_t EntryCount(const SnapshotTable& table) {
   std::size_t count = 0;
   for (const std::uint8_t present : table.Present) count += present;
+  return count;
+}
+
+/// The bytes PutEntries writes for table: the file is laid out in room taken once, exactly.
+std::size_t EntriesSize(const SnapshotTable& table) {
+  std::size_t bytes = VarintSize(EntryCount(table));
+  std::int64_t previous = -1;
+  for (std::size_t n = 0; n < table.Present.size(); ++n) {
+    if (table.Present[n] == 0) continue;
+    bytes += VarintSize(static_cast<std::uint64_t>(static_cast<std::int64_t>(n) - previous - 1));
+    previous = static_cast<std::int64_t>(n);
+    for (const std::int32_t counter : table.Values[n]) bytes += VarintSize(ZigZag(counter));
+  }
+  return bytes;
+}
+
+/// Writes table's entries, size bytes (EntriesSize) in all.
+void PutEntries(Writer& out, const SnapshotTable& table, std::size_t size) {
+  const std::size_t count = EntryCount(table);
   out.Varint(count);
   // All the room at once, then written through a local pointer: the bytes written may alias
   // anything, which would make every access to the writer's own state a load.
-  out.Room(count * MaxEntryBytes);
+  out.Room(size);
   std::uint8_t* const start = out.At(out.Size());
   std::uint8_t* at = start;
   std::int64_t previous = -1;
@@ -190,10 +212,7 @@ void PutEntries(Writer& out, const SnapshotTable& table) {
     if (present[n] == 0) continue;
     at = PutVarintAt(at, static_cast<std::uint64_t>(static_cast<std::int64_t>(n) - previous - 1));
     previous = static_cast<std::int64_t>(n);
-    for (const std::int32_t counter : values[n]) {
-      const auto bits = static_cast<std::uint32_t>(counter);
-      for (std::size_t b = 0; b < CounterBytes; ++b) *at++ = static_cast<std::uint8_t>(bits >> 8 * b);
-    }
+    for (const std::int32_t counter : values[n]) at = PutVarintAt(at, ZigZag(counter));
   }
   out.Skip(static_cast<std::size_t>(at - start));
 }
@@ -209,23 +228,28 @@ bool ReadEntries(Reader& in, std::size_t names, SnapshotTable& table) {
   std::int64_t previous = -1;
   for (std::uint64_t i = 0; i < count; ++i) {
     std::uint64_t gap = 0;
-    std::span<const std::uint8_t> counters;
+    std::uint64_t raw[CounterCount];
     if (in.Left() >= MaxEntryBytes) {
+      // Room for the longest entry: no check of the end for each byte.
       const std::uint8_t* at = in.Position();
       gap = VarintAt(at);
+      for (std::uint64_t& value : raw) value = VarintAt(at);
       in.Skip(static_cast<std::size_t>(at - in.Position()));
-    } else if (!in.Varint(gap)) {
-      return false;
+    } else {
+      if (!in.Varint(gap)) return false;
+      for (std::uint64_t& value : raw) {
+        if (!in.Varint(value)) return false;
+      }
     }
-    if (!in.Bytes(CounterCount * CounterBytes, counters)) return false;
     const std::uint64_t n = static_cast<std::uint64_t>(previous + 1) + gap;
     if (gap >= names || n >= names) return in.Fail("a snapshot names a user that is not listed");
     previous = static_cast<std::int64_t>(n);
     for (std::size_t k = 0; k < CounterCount; ++k) {
-      const std::uint8_t* c = counters.data() + k * CounterBytes;
-      values[n][k] = static_cast<std::int32_t>(std::uint32_t{c[0]} | std::uint32_t{c[1]} << 8 |
-                                               std::uint32_t{c[2]} << 16 |
-                                               std::uint32_t{c[3]} << 24);
+      // A zigzag-coded 32-bit counter fits in 32 bits; a number too long is ~0.
+      if (raw[k] > std::numeric_limits<std::uint32_t>::max()) {
+        return in.Fail("a counter is out of range");
+      }
+      values[n][k] = static_cast<std::int32_t>(UnZigZag(raw[k]));
     }
     present[n] = 1;
   }
@@ -401,11 +425,9 @@ std::vector<std::uint8_t> EncodeHistory(const HistoryData& data) {
   std::size_t bytes = HistoryHeaderSize + 4 * MaxVarintBytes;
   for (const auto& name : data.Names) bytes += 1 + name.Length;
   for (const auto& changes : data.Changes) bytes += changes.size() + 2 * MaxVarintBytes;
-  for (const SnapshotTable* table : {&data.First, &data.Newest}) {
-    std::size_t entries = 0;
-    for (const std::uint8_t present : table->Present) entries += present;
-    bytes += MaxVarintBytes + entries * MaxEntryBytes;
-  }
+  const std::size_t firstSize = data.Days.empty() ? 0 : EntriesSize(data.First);
+  const std::size_t newestSize = data.Days.size() > 1 ? EntriesSize(data.Newest) : 0;
+  bytes += firstSize + newestSize;
   Writer out(bytes);
   out.Append(Magic);
   out.Append(std::array<std::uint8_t, HistoryHeaderSize - Magic.size()>{});
@@ -417,13 +439,13 @@ std::vector<std::uint8_t> EncodeHistory(const HistoryData& data) {
   out.Varint(data.Days.size());
   if (!data.Days.empty()) {
     out.Signed(data.Days.front());
-    PutEntries(out, data.First);
+    PutEntries(out, data.First, firstSize);
     for (std::size_t k = 1; k < data.Days.size(); ++k) {
       out.Varint(static_cast<std::uint64_t>(data.Days[k] - data.Days[k - 1]));
       out.Varint(data.Changes[k - 1].size());
       out.Append(data.Changes[k - 1]);
     }
-    if (data.Days.size() > 1) PutEntries(out, data.Newest);
+    if (data.Days.size() > 1) PutEntries(out, data.Newest, newestSize);
   }
   const std::size_t bodyLength = out.Size() - HistoryHeaderSize;
   PutLittleEndian(out.At(HistoryLayout::VersionAt), HistoryVersion, 4);

@@ -4,11 +4,11 @@
 // The oldest and the newest snapshot are stored whole, every snapshot after the oldest also as
 // its changes from the one before. A nightly run then reads the two whole ones and the changes
 // of one day, and copies the other changes as they are: a board where a fifth of 10,000 users
-// change a day keeps 31 days in about a megabyte.
+// change a day keeps 31 days in about 770 KB.
 //
 // Layout (little-endian):
 //    0  8  magic "RANKHIS" and 0x1A
-//    8  4  version, 1
+//    8  4  version, 2
 //   12  4  length of the body in bytes: the file is exactly 24 + this long
 //   16  8  checksum of the body (Checksum64, XXH64 with seed 0)
 //   24     body
@@ -24,9 +24,8 @@
 //     is gone.
 //   when S >= 2, the newest snapshot's entries again, whole
 // Entries: their count, then per entry in rising order of name number its gap (as above) and
-// its six counters, 4 bytes each, signed (whole snapshots are copied, not taken apart byte by
-// byte). The counters, in this order: kilobytes up, kilobytes down, files up, files down, posts,
-// calls.
+// its six counters, signed. The counters, in this order: kilobytes up, kilobytes down, files
+// up, files down, posts, calls.
 // A file whose checksum, version, lengths or order do not hold is damaged as a whole; so are
 // changes that do not fit the snapshot before them, found when they are read.
 #pragma once
@@ -42,7 +41,7 @@
 
 inline constexpr const char* HistoryFileName = "RANKORA.HIS";
 inline constexpr const char* DamagedHistoryFileName = "RANKORA.HIS.bad";
-inline constexpr std::uint32_t HistoryVersion = 1;
+inline constexpr std::uint32_t HistoryVersion = 2;
 inline constexpr std::size_t HistoryHeaderSize = 24;
 inline constexpr int CounterCount = 6;
 

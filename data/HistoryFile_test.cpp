@@ -93,7 +93,7 @@ void Reseal(std::vector<std::uint8_t>& bytes) {
 TEST(HistoryFileTest, RoundTripsAndStartsWithItsHeader) {
   const std::vector<std::uint8_t> bytes = Encoded();
   EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + 8), "RANKHIS\x1A");
-  EXPECT_EQ(bytes[HistoryLayout::VersionAt], 1);
+  EXPECT_EQ(bytes[HistoryLayout::VersionAt], 2);
   EXPECT_EQ(bytes[HistoryLayout::BodyLengthAt], bytes.size() - HistoryHeaderSize);
   HistoryData back;
   std::string why;
@@ -143,9 +143,11 @@ TEST(HistoryFileTest, AResealedBodyMustStillHoldTogether) {
       {"no newest snapshot after the changes",
        {0x01, 0x01, 'A', 0x02, 0x00, 0x00, 0x01, 0x01, 0x00},
        "it ends in the middle of a number"},
-      {"an entry cut short",
-       {0x01, 0x01, 'A', 0x01, 0x00, 0x01, 0x00, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
-       "it ends in the middle of a name or an entry"},
+      {"an entry cut short", {0x01, 0x01, 'A', 0x01, 0x00, 0x01, 0x00, 0, 0, 0},
+       "it ends in the middle of a number"},
+      {"a counter past 32 bits",
+       {0x01, 0x01, 'A', 0x01, 0x00, 0x01, 0x00, 0x80, 0x80, 0x80, 0x80, 0x10, 0, 0, 0, 0, 0},
+       "a counter is out of range"},
       {"a number that never ends", {0x80, 0x80}, "it ends in the middle of a number"},
   };
   for (const Case& c : cases) {
@@ -163,11 +165,13 @@ TEST(HistoryFileTest, AResealedBodyMustStillHoldTogether) {
 
 TEST(HistoryFileTest, AnotherVersionIsNotRead) {
   std::vector<std::uint8_t> bytes = Encoded();
-  bytes[HistoryLayout::VersionAt] = 2;
-  HistoryData data;
-  std::string why;
-  EXPECT_FALSE(DecodeHistory(bytes, data, why));
-  EXPECT_EQ(why, "its version is 2, not 1");
+  for (const std::uint8_t version : {1, 3}) {
+    bytes[HistoryLayout::VersionAt] = version;
+    HistoryData data;
+    std::string why;
+    EXPECT_FALSE(DecodeHistory(bytes, data, why));
+    EXPECT_EQ(why, "its version is " + std::to_string(version) + ", not 2");
+  }
 }
 
 TEST(HistoryFileTest, LoadTellsMissingReadDamagedAndUnreadableApart) {
