@@ -50,7 +50,7 @@ void PreparePeriods(FileSystem& files, const IniSettings& settings, const Config
     std::string kept;
     // A file found damaged only once read whole is still in data.
     const std::string original =
-        load.Bytes.empty() ? std::string(data.Stored.begin(), data.Stored.end()) : load.Bytes;
+        load.Bytes.empty() ? std::string(data.File.begin(), data.File.end()) : load.Bytes;
     if (!KeepAside(files, original, kept)) {
       step.Failure = name + " is damaged (" + damage + ") and could not be kept aside: " + kept +
                      "; it is left as it is";

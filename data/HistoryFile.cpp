@@ -1,6 +1,7 @@
 #include "data/HistoryFile.h"
 
 #include <algorithm>
+#include <bit>
 #include <limits>
 
 #include "data/Checksum.h"
@@ -160,9 +161,8 @@ std::uint8_t* PutVarintAt(std::uint8_t* out, std::uint64_t value) {
 }
 
 std::size_t VarintSize(std::uint64_t value) {
-  std::size_t size = 1;
-  for (; value >= 0x80; value >>= 7) ++size;
-  return size;
+  // 7 bits a byte, at least one byte: no loop, as it is asked for every counter of a snapshot.
+  return (static_cast<std::size_t>(std::bit_width(value | 1)) + 6) / 7;
 }
 
 /// A varint with room for the longest behind it; ~0 when it runs on for too long.
@@ -499,29 +499,37 @@ HistoryLoad LoadHistory(FileSystem& files, HistoryData& data) {
     load.Why = message;
     return load;
   }
-  // Read straight into the buffer the changes will be read from, in as few reads as can be.
+  // Mapped where it can be: the pages then come from the file's cache, without a copy.
+  const std::span<const std::uint8_t> mapped = file->MapWhole();
   std::vector<std::uint8_t> stored;
-  const std::int64_t size = files.Stat(load.HostPath).Size;
-  stored.resize(size > 0 ? static_cast<std::size_t>(size) + 1 : 64 * 1024);
-  std::size_t filled = 0;
-  for (;;) {
-    if (filled == stored.size()) stored.resize(stored.size() * 2);
-    const long long got = file->Read({stored.data() + filled, stored.size() - filled});
-    if (got < 0) {
-      load.Result = HistoryLoad::Outcome::Unreadable;
-      load.Why = "Cannot read " + load.HostPath + ": a read failed.";
-      return load;
+  if (mapped.empty()) {
+    // Read straight into the buffer the changes will be read from, in as few reads as can be.
+    const std::int64_t size = files.Stat(load.HostPath).Size;
+    stored.resize(size > 0 ? static_cast<std::size_t>(size) + 1 : 64 * 1024);
+    std::size_t filled = 0;
+    for (;;) {
+      if (filled == stored.size()) stored.resize(stored.size() * 2);
+      const long long got = file->Read({stored.data() + filled, stored.size() - filled});
+      if (got < 0) {
+        load.Result = HistoryLoad::Outcome::Unreadable;
+        load.Why = "Cannot read " + load.HostPath + ": a read failed.";
+        return load;
+      }
+      if (got == 0) break;
+      filled += static_cast<std::size_t>(got);
     }
-    if (got == 0) break;
-    filled += static_cast<std::size_t>(got);
+    stored.resize(filled);
   }
-  stored.resize(filled);
-  if (!DecodeHistory(stored, data, load.Why)) {
+  const std::span<const std::uint8_t> bytes = mapped.empty() ? std::span(stored) : mapped;
+  if (!DecodeHistory(bytes, data, load.Why)) {
     load.Result = HistoryLoad::Outcome::Damaged;
-    load.Bytes.assign(stored.begin(), stored.end());
+    load.Bytes.assign(bytes.begin(), bytes.end());
     return load;
   }
   load.Result = HistoryLoad::Outcome::Read;
-  data.Stored = std::move(stored);  // a vector keeps its buffer when moved: the changes stay
+  // A vector keeps its buffer when moved, and a mapping its pages: the changes stay.
+  data.File = bytes;
+  data.Stored = std::move(stored);
+  if (!mapped.empty()) data.Source = std::move(file);
   return load;
 }

@@ -32,6 +32,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
@@ -99,7 +100,10 @@ struct HistoryData {
   /// bytes decoded (which must outlive this) or within OwnedChanges. Copied as they are.
   std::vector<std::span<const std::uint8_t>> Changes;
   std::vector<std::vector<std::uint8_t>> OwnedChanges;
-  /// The file as LoadHistory read it, when it did: the changes read lie here.
+  /// The file as LoadHistory read it, when it did: the changes read lie here, in the file's
+  /// mapping that Source holds or, where it could not be mapped, in Stored.
+  std::span<const std::uint8_t> File;
+  std::unique_ptr<InputFile> Source;
   std::vector<std::uint8_t> Stored;
   SnapshotTable Newest;  ///< the newest snapshot (First again when there is one)
 

@@ -21,6 +21,10 @@ class InputFile {
   /// position Read goes on from. Several threads may call it at once, for any offsets. Only for
   /// a file whose size is known (FileInfo::Size): a pipe has no offsets.
   virtual long long ReadAt(std::uint64_t offset, std::span<std::uint8_t> buffer) = 0;
+  /// The whole file mapped into memory, valid while this stays open, for a caller that reads a
+  /// file whole and keeps it: the pages come from the file's cache, without a copy. Empty when
+  /// it cannot be mapped (an empty file, a pipe, a file system that does not map): read it then.
+  virtual std::span<const std::uint8_t> MapWhole() { return {}; }
 };
 
 /// An exclusive lock on a file, held until destroyed.

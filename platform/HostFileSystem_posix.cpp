@@ -1,5 +1,6 @@
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -60,7 +61,10 @@ std::string WhyLinkLeadsNowhere(const std::string& path) {
 class PosixInput : public InputFile {
  public:
   explicit PosixInput(int fd) : Fd_(fd) {}
-  ~PosixInput() override { ::close(Fd_); }
+  ~PosixInput() override {
+    if (!Mapped_.empty()) ::munmap(const_cast<std::uint8_t*>(Mapped_.data()), Mapped_.size());
+    ::close(Fd_);
+  }
   PosixInput(const PosixInput&) = delete;
   PosixInput& operator=(const PosixInput&) = delete;
 
@@ -78,8 +82,20 @@ class PosixInput : public InputFile {
     }
   }
 
+  std::span<const std::uint8_t> MapWhole() override {
+    if (!Mapped_.empty()) return Mapped_;
+    struct stat st {};
+    if (::fstat(Fd_, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size <= 0) return {};
+    const auto size = static_cast<std::size_t>(st.st_size);
+    void* at = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, Fd_, 0);
+    if (at == MAP_FAILED) return {};
+    Mapped_ = {static_cast<const std::uint8_t*>(at), size};
+    return Mapped_;
+  }
+
  private:
   int Fd_;
+  std::span<const std::uint8_t> Mapped_;
 };
 
 EntryKind KindOfPath(const std::string& hostPath) {
