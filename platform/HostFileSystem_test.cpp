@@ -636,4 +636,23 @@ TEST_F(HostFolder, ReadAtReadsFromAnyOffsetWithoutMovingTheSequentialRead) {
   EXPECT_EQ(text(file->Read(buffer)), "2345") << "Read goes on where it was";
 }
 
+// A file read whole through its mapping: the bytes as they were opened, even once a replace
+// has put another file under its name; an empty file has no mapping and is read instead.
+TEST_F(HostFolder, AMappedFileKeepsItsBytesThroughAReplace) {
+  HostFileSystem files(Current);
+  const std::string path = Current + "/RANKORA.HIS";
+  Put(path, "0123456789");
+  std::string message;
+  const std::unique_ptr<InputFile> file = files.OpenRead(path, message);
+  ASSERT_NE(file, nullptr) << message;
+  const std::span<const std::uint8_t> mapped = file->MapWhole();
+  ASSERT_TRUE(files.ReplaceFile(path, AsBytes("replaced"), message)) << message;
+  EXPECT_EQ(std::string(mapped.begin(), mapped.end()), "0123456789");
+  EXPECT_EQ(file->MapWhole().data(), mapped.data()) << "mapped once";
+  Put(path, "");
+  const std::unique_ptr<InputFile> empty = files.OpenRead(path, message);
+  ASSERT_NE(empty, nullptr) << message;
+  EXPECT_TRUE(empty->MapWhole().empty());
+}
+
 }  // namespace
