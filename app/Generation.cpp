@@ -273,7 +273,7 @@ void WarnOfSharedFile(RunContext& run, RunReport& report, std::span<const Bullet
 /// Every active bulletin: all are made, then their files replaced in one batch, so that the disk
 /// is waited for once, then each is reported in bulletin order. The bulletins' folder is walked
 /// once, and looked through once for the leftovers of a killed run.
-void MakeBulletins(RunContext& run, const PeriodStep& periods, RunReport& report,
+void MakeBulletins(RunContext& run, PeriodStep& periods, RunReport& report,
                    const std::string& date) {
   std::array<BulletinJob, BulletinCount> jobs;
   // The bulletins' files, then the history, so that the disk is waited for once for all.
@@ -308,6 +308,7 @@ void MakeBulletins(RunContext& run, const PeriodStep& periods, RunReport& report
   const int bulletinFiles = made;
   if (periods.StoreHistory) {
     run.Files.RemoveLeftoverTemps(std::span(&periods.HistoryPath, 1));
+    periods.FinishHistory();
     Replacement& history = files[static_cast<std::size_t>(made++)];
     history.HostPath = periods.HistoryPath;
     history.Bytes = periods.HistoryBytes;

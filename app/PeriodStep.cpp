@@ -1,5 +1,7 @@
 #include "app/PeriodStep.h"
 
+#include <system_error>
+
 #include "data/CivilDate.h"
 #include "data/HistoryFile.h"
 
@@ -74,10 +76,18 @@ void PreparePeriods(FileSystem& files, const IniSettings& settings, const Config
     if (step.Failure.empty()) step.Failure = message;
     return;
   }
-  step.HistoryBytes = EncodeHistory(step.Outcome.History);
   step.StoreHistory = true;
-  // Its changes may lie in the file read, which goes now; only the lists are needed from here.
-  step.Outcome.History = HistoryData{};
+  // The history is encoded beside the drawing of the bulletins; its changes may lie in the file
+  // read, which the run keeps until the bulletins are written.
+  auto encode = [&step] {
+    step.HistoryBytes = EncodeHistory(step.Outcome.History);
+    step.Outcome.History = HistoryData{};
+  };
+  try {
+    step.Encoder = std::thread(encode);
+  } catch (const std::system_error&) {
+    encode();
+  }
 }
 
 const PeriodRanking* RankingFor(const PeriodStep& step, int days) {

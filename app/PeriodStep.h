@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "data/ConfigRecord.h"
@@ -15,13 +16,25 @@
 #include "platform/FileSystem.h"
 
 struct PeriodStep {
+  PeriodStep() = default;
+  PeriodStep(const PeriodStep&) = delete;
+  PeriodStep& operator=(const PeriodStep&) = delete;
+  ~PeriodStep() { FinishHistory(); }
+
   bool Ranked = false;  ///< the period lists hold; otherwise Failure says why not
   std::string Failure;  ///< naming RANKORA.HIS and why; the period bulletins are not written
   std::vector<std::string> Warnings;
   PeriodOutcome Outcome;
   bool StoreHistory = false;  ///< HistoryBytes go to HistoryPath with the bulletins
   std::string HistoryPath;
+  /// Encoded on a thread of their own while the bulletins are drawn: FinishHistory first.
   std::vector<std::uint8_t> HistoryBytes;
+  std::thread Encoder;
+
+  /// Waits for HistoryBytes.
+  void FinishHistory() {
+    if (Encoder.joinable()) Encoder.join();
+  }
 };
 
 /// RANKORA.HIS as LoadHistory read it: on a thread of its own while USERS.DAT is scanned.
