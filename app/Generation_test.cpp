@@ -7,6 +7,7 @@
 #include "app/AccountHeader.h"
 #include "app/Entry.h"
 #include "app/StartupScreen.h"
+#include "testing/MemoryBoard.h"
 #include "testing/ScreenText.h"
 #include "testing/ScriptedBackend.h"
 #include "data/UsersDat.h"
@@ -22,14 +23,11 @@ std::string Bytes(std::span<const std::uint8_t> bytes) { return {bytes.begin(), 
 class GenerationScreen : public ::testing::Test {
  protected:
   GenerationScreen() {
-    Files.AddFile("RENEGADE.DAT", RenegadeDatBytes(ClassicFormat, "DATA\\", "MISC\\"));
+    Config = AddMemoryBoard(Files, ClassicFormat);
     BoardUser alice{"Alice"};
     alice.Posts = 3;
     alice.Calls = 4;
     Files.AddFile("DATA/USERS.DAT", UsersDatBytes(ClassicFormat, {alice}));
-    Files.AddFolder("MISC");
-    Config = DefaultConfig();
-    Config.RenegadePath.Assign("RENEGADE.DAT");
   }
 
   int Run() {
@@ -395,11 +393,8 @@ TEST(EveryGeneration, RanksTheSameUsersInTheSameOrder) {
     std::vector<BoardUser> users = EveryGenerationUsers;
     if (c.Wide) users.insert(users.end(), WideUsers.begin(), WideUsers.end());
     MemoryFileSystem files;
-    files.AddFile("RENEGADE.DAT", RenegadeDatBytes(c.Format, "DATA\\", "MISC\\"));
+    ConfigRecord config = AddMemoryBoard(files, c.Format);
     files.AddFile("DATA/USERS.DAT", UsersDatBytes(c.Format, users));
-    files.AddFolder("MISC");
-    ConfigRecord config = DefaultConfig();
-    config.RenegadePath.Assign("RENEGADE.DAT");
     files.AddFile("RANKORA.CFG", Bytes(EncodeConfig(config)));
     ScriptedBackend backend;
     backend.DrawsScreen = false;
@@ -431,13 +426,10 @@ TEST(EveryGeneration, RanksTheSameUsersInTheSameOrder) {
 
 TEST(EveryGeneration, TheWidestCountsOfANewerBoardShowWholeInTheBulletins) {
   MemoryFileSystem files;
-  files.AddFile("RENEGADE.DAT", RenegadeDatBytes(Release120Format, "DATA\\", "MISC\\"));
+  ConfigRecord config = AddMemoryBoard(files, Release120Format);
   files.AddFile("DATA/USERS.DAT",
                 UsersDatBytes(Release120Format, {{"Counter Maximum", 0, INT32_MAX, INT32_MAX,
                                                   INT32_MAX, INT32_MAX, 1, INT32_MAX}}));
-  files.AddFolder("MISC");
-  ConfigRecord config = DefaultConfig();
-  config.RenegadePath.Assign("RENEGADE.DAT");
   // One bulletin per list, each stacked on a page of its own.
   for (int b = 1; b <= BulletinCount; ++b) {
     config.Active[b - 1] = 1;

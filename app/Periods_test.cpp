@@ -9,6 +9,7 @@
 #include "app/Entry.h"
 #include "data/ConfigFile.h"
 #include "data/HistoryFile.h"
+#include "testing/MemoryBoard.h"
 #include "testing/BoardBytes.h"
 #include "testing/MemoryFileSystem.h"
 #include "testing/ScriptedBackend.h"
@@ -47,10 +48,7 @@ std::vector<std::string> MsgLines(const std::string& msg) {
 class PeriodRuns : public ::testing::Test {
  protected:
   PeriodRuns() {
-    Files.AddFile("RENEGADE.DAT", RenegadeDatBytes(ClassicFormat, "DATA\\", "MISC\\"));
-    Files.AddFolder("MISC");
-    Config = DefaultConfig();
-    Config.RenegadePath.Assign("RENEGADE.DAT");
+    Config = AddMemoryBoard(Files, ClassicFormat);
     Config.Active[0] = 1;
     Config.BulletinFilename[0].Assign("WEEK");
     Config.Contents[0] = 1 << 1 | 1 << 5;  // A and E

@@ -10,6 +10,7 @@
 #include "fuzz/ViewCheck.h"
 #include "gen/AnsFile.h"
 #include "gen/AscFile.h"
+#include "testing/MemoryBoard.h"
 #include "testing/BoardBytes.h"
 #include "testing/MemoryFileSystem.h"
 #include "testing/RenegadeCaller.h"
@@ -25,10 +26,7 @@ constexpr char Sub[] = "\x1a";
 class DisplayFilesRun : public ::testing::Test {
  protected:
   DisplayFilesRun() {
-    Files.AddFile("RENEGADE.DAT", RenegadeDatBytes(ClassicFormat, "DATA\\", "MISC\\"));
-    Files.AddFolder("MISC");
-    Config = DefaultConfig();
-    Config.RenegadePath.Assign("RENEGADE.DAT");
+    Config = AddMemoryBoard(Files, ClassicFormat);
     Config.Active[0] = 1;
     Config.BulletinFilename[0].Assign("ONE");
     Config.Contents[0] = 1 << 1;  // sub-bulletin A: kilobytes uploaded
